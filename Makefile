@@ -1,0 +1,37 @@
+# Quorvane: `make run` starts the program, `make test` runs every test.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+TEST_BUILD ?= build-test
+WORLD ?= worlds/welcome.wrl
+
+export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0
+export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+
+.PHONY: deps build run test test-build bench clean format
+
+deps:
+	@tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	tools/with-display.sh $(BUILD)/out/quorvane $(WORLD)
+
+test-build: deps
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+
+test: test-build
+	tools/with-display.sh ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	tools/with-display.sh tools/run-bench.sh $(BUILD)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD) $(TEST_BUILD)

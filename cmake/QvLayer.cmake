@@ -1,0 +1,37 @@
+# qv_layer(NAME folder DEPS ...): a static library of every .cpp in the folder
+# (subfolders included), so that adding a file needs no edit here.
+function(qv_layer name)
+    cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+    if(srcs)
+        add_library(${name} STATIC ${srcs} ${hdrs})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC ${L_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${L_DEPS})
+    endif()
+endfunction()
+
+# qv_test(NAME folder LIBS ... [LABELS ...]): one GoogleTest program of every
+# .cpp in the folder, each test registered with CTest.
+function(qv_test name)
+    cmake_parse_arguments(T "" "TIMEOUT" "LIBS;LABELS" ${ARGN})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT srcs)
+        return()
+    endif()
+    add_executable(${name} ${srcs})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} qv_testsupport)
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 120)
+    endif()
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+        DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,114 @@
+#pragma once
+// The VRML97 browser: loads worlds, keeps the running scene, the camera and
+// the modes. Works without a window; a BrowserWidget draws it.
+#include <QObject>
+#include <QPoint>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vrml/BrowserEvent.h"
+#include "vrml/BrowserSettings.h"
+#include "vrml/NodeHandle.h"
+
+class SoNode;
+class SoSeparator;
+
+namespace vrml {
+
+// A camera record: position, then orientation as axis and angle.
+struct ViewRecord {
+    float posX = 0, posY = 0, posZ = 0;
+    float axisX = 0, axisY = 0, axisZ = 1, angle = 0;
+};
+
+// Minimum x, y, z, then maximum x, y, z.
+using BoxRecord = std::array<float, 6>;
+
+enum class MouseButton { Left, Middle, Right };
+
+class World;
+class Camera;
+class Navigator;
+class Tour;
+class SceneLoader;
+class NodeRegistry;
+class BindStacks;
+class Avatar;
+
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    explicit Browser(BrowserSettings settings = {}, QObject* parent = nullptr);
+    ~Browser() override;
+
+    void setEventCallback(BrowserEventCallback callback);
+    const BrowserSettings& settings() const { return settings_; }
+
+    // Loading. load() returns at once; the event callback tells how it goes.
+    void load(const std::string& urlOrPath);
+    const std::string& url() const;  // the world now shown; empty before the first
+    bool isLoading() const;
+    bool isBusy() const;  // loading, or resources of the shown world still arriving
+
+    // Nodes added to the running world.
+    NodeHandle createFromString(const std::string& text);
+    void addNode(NodeHandle node);
+    bool removeNode(NodeHandle node);
+    std::string describeNode(NodeHandle node) const;
+    void setNodeName(NodeHandle node, const std::string& name);
+    NodeHandle nodeByName(const std::string& name) const;
+    BoxRecord boundingBox() const;
+
+    // Camera.
+    ViewRecord camera() const;
+    void setCamera(const ViewRecord& view);
+    std::string viewpointName() const;
+    std::vector<std::string> viewpointNames() const;
+    bool bindViewpoint(const std::string& name);  // description or DEF name
+    void recordViewpoint(const std::string& name);
+
+    // Modes.
+    std::string renderMode() const;
+    void setRenderMode(const std::string& mode);
+    short headlight() const;
+    void setHeadlight(short on);
+    bool tourPlaying() const;
+    void setTourPlaying(bool play);
+    bool avatarMode() const;
+    void setAvatarMode(bool on);
+    void setAvatarUrl(const std::string& url);
+    const std::string& avatarUrl() const;
+    std::string navigationType() const;  // "EXAMINE", "WALK", "FLY" or "NONE"
+    void setNavigationType(const std::string& type);
+    bool invokeOption(bool on);
+    void setWorldLabel(int which, const std::string& text);  // 0: A, 1: B
+    std::string worldLabel(int which) const;
+    std::string overlayText() const;  // the short text the widget shows over the view
+
+    // Writing the world as shown.
+    bool save(const std::string& path, std::string* error = nullptr);
+
+    // Drawing and input, used by the widget.
+    SoNode* renderRoot() const;
+    void setViewportSize(int width, int height);
+    void mousePress(QPoint pos, MouseButton button, Qt::KeyboardModifiers mods);
+    void mouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+    void mouseRelease(QPoint pos, MouseButton button, Qt::KeyboardModifiers mods);
+    void wheel(QPoint pos, int angleDelta);
+    bool keyPress(int qtKey, Qt::KeyboardModifiers mods);
+    bool keyRelease(int qtKey);
+    bool isOverLink() const;
+
+signals:
+    void redrawNeeded();
+    void overlayChanged();
+
+private:
+    struct Impl;
+    BrowserSettings settings_;
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace vrml
