@@ -1,0 +1,89 @@
+#include "vrml/Engine.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/nodekits/SoNodeKit.h>
+#include <Inventor/sensors/SoSensorManager.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdlib>
+
+#include "vrml/EngineTypes.h"
+
+namespace vrml {
+namespace {
+
+// The engine opens these by their unversioned names, which exist only with
+// the -dev packages; the versioned names exist on every machine.
+void setLibraryNames() {
+    const struct {
+        const char* var;
+        const char* lib;
+    } names[] = {
+        {"COIN_ZLIB_LIBNAME", "libz.so.1"},
+        {"COIN_BZIP2_LIBNAME", "libbz2.so.1.0"},
+        {"COIN_SIMAGE_LIBNAME", "libsimage.so.20"},
+        {"COIN_FREETYPE2_LIBNAME", "libfreetype.so.6"},
+        {"COIN_FONTCONFIG_LIBNAME", "libfontconfig.so.1"},
+        {"COIN_GLU_LIBNAME", "libGLU.so.1"},
+    };
+    for (const auto& n : names) {
+        setenv(n.var, n.lib, 0);
+    }
+    // Unknown node names must not make the engine look for plug-in libraries.
+    setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
+}
+
+// Runs the engine's timer and delay queues from Qt's event loop.
+class SensorPump : public QObject {
+public:
+    explicit SensorPump(QObject* parent) : QObject(parent) {
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, [] { processSensors(); });
+        SoDB::getSensorManager()->setChangedCallback(&SensorPump::changed, this);
+    }
+    ~SensorPump() override { SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr); }
+
+private:
+    static void changed(void* self) { static_cast<SensorPump*>(self)->schedule(); }
+
+    void schedule() {
+        SoSensorManager* sm = SoDB::getSensorManager();
+        if (sm->isDelaySensorPending()) {
+            timer_.start(0);
+            return;
+        }
+        SbTime when;
+        if (sm->isTimerSensorPending(when)) {
+            const double ms = (when - SbTime::getTimeOfDay()).getValue() * 1000.0;
+            timer_.start(ms <= 0 ? 0 : static_cast<int>(ms));
+        }
+    }
+
+    QTimer timer_;
+};
+
+}  // namespace
+
+void processSensors() {
+    SoSensorManager* sm = SoDB::getSensorManager();
+    sm->processTimerQueue();
+    sm->processDelayQueue(TRUE);
+}
+
+void initEngine() {
+    static bool started = false;
+    if (!started) {
+        started = true;
+        setLibraryNames();
+        SoDB::init();
+        SoNodeKit::init();
+        installEngineTypes();
+    }
+    static SensorPump* pump = nullptr;
+    if (pump == nullptr && QCoreApplication::instance() != nullptr) {
+        pump = new SensorPump(QCoreApplication::instance());
+    }
+}
+
+}  // namespace vrml

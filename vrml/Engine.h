@@ -1,0 +1,14 @@
+#pragma once
+// Starts the scene engine once per process.
+
+namespace vrml {
+
+// Sets the engine's run-time library names, initialises it, installs the
+// node types the browser replaces and, when a Qt application exists, drives
+// the engine's sensor queues from Qt's event loop. Safe to call again.
+void initEngine();
+
+// Runs due timer and delay sensors now (tests use it to step animations).
+void processSensors();
+
+}  // namespace vrml

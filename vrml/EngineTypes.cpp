@@ -1,0 +1,7 @@
+#include "vrml/EngineTypes.h"
+
+namespace vrml {
+
+void installEngineTypes() {}
+
+}  // namespace vrml
