@@ -35,6 +35,7 @@
 #include "vrml/PointerSensors.h"
 #include "vrml/SceneGraph.h"
 #include "vrml/SceneStats.h"
+#include "vrml/TimeSensors.h"
 #include "vrml/Tour.h"
 #include "vrml/Url.h"
 #include "vrml/WorldLoader.h"
@@ -154,6 +155,10 @@ struct Browser::Impl {
         };
         e.warning = [this](const std::string& w) { emitEvent(BrowserEvent::Kind::Warning, url, w); };
         e.changed = [this] { sceneChanged(); };
+        e.inlineArrived = [this](SoNode* scene) {
+            registerBindables(world.get());
+            startTimeSensors(scene);
+        };
         e.finished = [this] { resourcesFinished(); };
         return e;
     }
@@ -229,6 +234,7 @@ struct Browser::Impl {
         boundName.clear();
         registerBindables(world.get());
         bindFirst();
+        startTimeSensors(world.get());
         worldBox = sceneBox();
         placeInitialCamera();
         if (viewAfterReload) {
@@ -571,6 +577,7 @@ struct Browser::Impl {
         graph.added()->addChild(node);
         registry.markAdded(handle);
         registerBindables(node);
+        startTimeSensors(node);
         loader.loadResources(node, url);
         sceneChanged();
     }

@@ -309,6 +309,9 @@ void WorldLoader::inlineLoaded(SoVRMLInline* node, const std::vector<std::string
         node->setFullURLName(chain.back().c_str());
         node->setChildData(loaded.scene.get());
         loadResourcesWithin(loaded.scene.get(), chain.back(), chain);
+        if (events_.inlineArrived) {
+            events_.inlineArrived(loaded.scene.get());
+        }
         if (events_.changed) {
             events_.changed();
         }

@@ -48,6 +48,7 @@ public:
         std::function<void(std::int64_t received, std::int64_t total)> progress;
         std::function<void(const std::string& warning)> warning;
         std::function<void()> changed;   // a resource arrived: draw again
+        std::function<void(SoNode*)> inlineArrived;  // the scene of an Inline, now in the world
         std::function<void()> finished;  // nothing more is pending
     };
 
