@@ -37,7 +37,7 @@ void setLibraryNames() {
 
 // Runs the engine's timer and delay queues from Qt's event loop.
 class SensorPump : public QObject {
-public:
+  public:
     explicit SensorPump(QObject* parent) : QObject(parent) {
         timer_.setSingleShot(true);
         connect(&timer_, &QTimer::timeout, this, [] { processSensors(); });
@@ -45,7 +45,7 @@ public:
     }
     ~SensorPump() override { SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr); }
 
-private:
+  private:
     static void changed(void* self) { static_cast<SensorPump*>(self)->schedule(); }
 
     void schedule() {
