@@ -11,7 +11,9 @@ struct CorpusFile {
     std::string testName;  // the path in letters, digits and underscores
 };
 
-inline void PrintTo(const CorpusFile& f, std::ostream* os) { *os << f.path; }
+inline void PrintTo(const CorpusFile& f, std::ostream* os) {
+    *os << f.path;
+}
 
 struct CorpusOutcome {
     bool scene = false;     // the engine gave a scene
