@@ -88,7 +88,4 @@ class HttpTestServer {
     std::unique_ptr<State> state_;
 };
 
-// gzip-compresses bytes (one member), for fixtures.
-std::string gzipBytes(const std::string& bytes);
-
 }  // namespace qvtest

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <chrono>
 
+#include "support/CompressBytes.h"
 #include "support/HttpTestServer.h"
 #include "support/TempDir.h"
 #include "vrml/FetcherWait.h"
@@ -214,6 +221,50 @@ TEST(FetcherHttp, FollowsUpgradesToHttpsAndRefusesDowngrades) {
     EXPECT_EQ(results[1].error,
               couldNotLoad(secure.url("/down"), "refused a redirect from https to http"));
     EXPECT_EQ(plain.requestCount("/w.wrl"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A client that connects, may send a request, and then reads nothing.
+class SilentClient {
+  public:
+    SilentClient(int port, const std::string& request) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<std::uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        if (connected_ && !request.empty()) {
+            connected_ = ::send(fd_, request.data(), request.size(), 0) ==
+                         static_cast<ssize_t>(request.size());
+        }
+    }
+    ~SilentClient() { ::close(fd_); }
+    bool connected() const { return connected_; }
+
+  private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+TEST(HttpTestServer, StopsDespiteStalledHandlersAndSilentClients) {
+    const auto started = std::chrono::steady_clock::now();
+    {
+        HttpTestServer server;
+        server.onStream("/huge", HttpStream{"", 64 * kMB, -2, 64 * 1024, 0});
+        server.onStall("/silent", qvtest::HttpStall::NoAnswer);
+        const SilentClient idle(server.port(), "");
+        const SilentClient unread(server.port(), "GET /huge HTTP/1.1\r\nHost: x\r\n\r\n");
+        const SilentClient waiting(server.port(), "GET /silent HTTP/1.1\r\nHost: x\r\n\r\n");
+        ASSERT_TRUE(idle.connected() && unread.connected() && waiting.connected());
+        QTest::qWait(100);
+        EXPECT_EQ(server.requestCount("/silent"), 1);
+    }
+    // A hang would last until the clients go away; the bound only guards against that.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 }  // namespace

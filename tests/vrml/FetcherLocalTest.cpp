@@ -1,8 +1,7 @@
-#include <bzlib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "support/HttpTestServer.h"
+#include "support/CompressBytes.h"
 #include "support/TempDir.h"
 #include "vrml/FetcherWait.h"
 
@@ -10,20 +9,11 @@ namespace {
 
 const std::string kWorld = "#VRML V2.0 utf8\nShape { geometry Cone {} }\n";
 
-std::string bzip2Bytes(const std::string& bytes) {
-    std::string out(bytes.size() + 1024, '\0');
-    auto outLen = static_cast<unsigned int>(out.size());
-    BZ2_bzBuffToBuffCompress(out.data(), &outLen, const_cast<char*>(bytes.data()),
-                             static_cast<unsigned int>(bytes.size()), 9, 0, 0);
-    out.resize(outLen);
-    return out;
-}
-
 TEST(FetcherLocal, ReadsPathsAndFileUrls) {
     qvtest::TempDir dir;
     const std::string plain = dir.write("my world.wrl", kWorld);
     const std::string gz = dir.write("w.wrl.gz", qvtest::gzipBytes(kWorld));
-    const std::string bz = dir.write("w.wrl.bz2", bzip2Bytes(kWorld));
+    const std::string bz = dir.write("w.wrl.bz2", qvtest::bzip2Bytes(kWorld));
     const std::string hashed = dir.write("v#2.wrl", kWorld);
     const std::vector<std::string> addresses = {
         plain,
