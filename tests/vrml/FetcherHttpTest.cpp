@@ -61,7 +61,7 @@ TEST(FetcherHttp, SendsItsUserAgent) {
     std::string agent;
     server.on("/ua", [&agent](const qvtest::HttpRequest& req) {
         agent = req.header("User-Agent");
-        return HttpReply{200, "model/vrml", kWorld, {}};
+        return HttpReply{200, "model/vrml", kWorld};
     });
     vrml::Fetcher fetcher;
     EXPECT_TRUE(qvtest::fetchOne(fetcher, server.url("/ua")).ok);
@@ -70,14 +70,14 @@ TEST(FetcherHttp, SendsItsUserAgent) {
 
 TEST(FetcherHttp, ReportsFailuresInPlainWords) {
     HttpTestServer server;
-    server.on("/boom", HttpReply{500, "text/plain", "oops", {}});
-    server.on("/teapot", HttpReply{418, "text/plain", "", {}});
-    server.on("/gone", HttpReply{410, "text/plain", "", {}});
+    server.on("/boom", HttpReply{500, "text/plain", "oops"});
+    server.on("/teapot", HttpReply{418, "text/plain", ""});
+    server.on("/gone", HttpReply{410, "text/plain", ""});
     server.onStream("/announced-big", HttpStream{"", 2 * kMB, -2, 64 * 1024, 0});
     server.onStream("/endless", HttpStream{"", 4 * kMB, -1, 64 * 1024, 0});
     server.onStream("/short", HttpStream{kWorld, 0, 5000, 1024, 0});
     server.on("/bomb.wrl.gz",
-              HttpReply{200, "application/gzip", qvtest::gzipBytes(std::string(4 * kMB, ' ')), {}});
+              HttpReply{200, "application/gzip", qvtest::gzipBytes(std::string(4 * kMB, ' '))});
     server.onRedirect("/loop", "/loop");
     server.onRedirect("/nowhere", "ftp://127.0.0.1/x.wrl");
     server.onStall("/silent", qvtest::HttpStall::NoAnswer);
@@ -156,9 +156,9 @@ TEST(FetcherHttp, UndoesGzipFilesAndGzipEncoding) {
 
 TEST(FetcherHttp, FollowsRedirectsUpToTheLimit) {
     HttpTestServer other;
-    other.on("/there.wrl", HttpReply{200, "model/vrml", kWorld, {}});
+    other.on("/there.wrl", HttpReply{200, "model/vrml", kWorld});
     HttpTestServer server;
-    server.on("/w.wrl", HttpReply{200, "model/vrml", kWorld, {}});
+    server.on("/w.wrl", HttpReply{200, "model/vrml", kWorld});
     server.onRedirect("/r1", "/r2", 301);
     server.onRedirect("/r2", "r3", 307);
     server.onRedirect("/r3", server.url("/w.wrl"), 308);
@@ -196,7 +196,7 @@ class TrustedCertificate {
 
 TEST(FetcherHttp, RefusesAnUntrustedCertificate) {
     HttpTestServer server(HttpTestServer::Tls::On);
-    server.on("/w.wrl", HttpReply{200, "model/vrml", kWorld, {}});
+    server.on("/w.wrl", HttpReply{200, "model/vrml", kWorld});
     vrml::Fetcher fetcher;
     const vrml::FetchResult r = qvtest::fetchOne(fetcher, server.url("/w.wrl"));
     EXPECT_FALSE(r.ok);
@@ -208,9 +208,9 @@ TEST(FetcherHttp, FollowsUpgradesToHttpsAndRefusesDowngrades) {
     HttpTestServer plain;
     HttpTestServer secure(HttpTestServer::Tls::On);
     const TrustedCertificate trust(secure.certificatePem());
-    plain.on("/w.wrl", HttpReply{200, "model/vrml", kWorld, {}});
+    plain.on("/w.wrl", HttpReply{200, "model/vrml", kWorld});
     plain.onRedirect("/up", secure.url("/w.wrl"));
-    secure.on("/w.wrl", HttpReply{200, "model/vrml", kWorld, {}});
+    secure.on("/w.wrl", HttpReply{200, "model/vrml", kWorld});
     secure.onRedirect("/down", plain.url("/w.wrl"));
     vrml::Fetcher fetcher;
 

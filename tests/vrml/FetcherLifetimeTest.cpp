@@ -23,7 +23,7 @@ HttpStream slowStream(int ms) {
 TEST(FetcherLifetime, NeverAnswersFromInsideFetch) {
     qvtest::TempDir dir;
     HttpTestServer server;
-    server.on("/w.wrl", HttpReply{200, "model/vrml", kWorld, {}});
+    server.on("/w.wrl", HttpReply{200, "model/vrml", kWorld});
     const std::string addresses[] = {
         dir.write("w.wrl", kWorld),
         dir.file("missing.wrl"),
@@ -62,7 +62,7 @@ TEST(FetcherLifetime, CancelledFetchesNeverAnswer) {
     qvtest::TempDir dir;
     HttpTestServer server;
     server.onStream("/slow.wrl", slowStream(400));
-    server.on("/w.wrl", HttpReply{200, "model/vrml", kWorld, {}});
+    server.on("/w.wrl", HttpReply{200, "model/vrml", kWorld});
     vrml::Fetcher fetcher;
     int called = 0;
     auto count = [&called](const vrml::FetchResult&) { ++called; };
@@ -111,7 +111,7 @@ TEST(FetcherLifetime, CallbacksMayFetchAgainOrDestroyTheFetcher) {
     qvtest::TempDir dir;
     const std::string local = dir.write("w.wrl", kWorld);
     HttpTestServer server;
-    server.on("/w.wrl", HttpReply{200, "model/vrml", kWorld, {}});
+    server.on("/w.wrl", HttpReply{200, "model/vrml", kWorld});
     server.onStream("/slow.wrl", slowStream(400));
 
     auto fetcher = std::make_unique<vrml::Fetcher>();
