@@ -87,34 +87,47 @@ TEST(FetcherHttp, ReportsFailuresInPlainWords) {
         const char* path;
         std::string reason;
         int status;
+        bool timesOut;
     } cases[] = {
-        {"/missing.wrl", "not found (404)", 404},
-        {"/boom", "server error (500)", 500},
-        {"/gone", "gone (410)", 410},
-        {"/teapot", "the server answered with an error (418)", 418},
-        {"/announced-big", "larger than 1 MB", 200},
-        {"/endless", "larger than 1 MB", 200},
-        {"/short", "the answer ended early", 200},
-        {"/bomb.wrl.gz", "larger than 1 MB", 200},
-        {"/loop", "too many redirects", 302},
-        {"/nowhere", "redirected to an unsupported address", 302},
-        {"/silent", "no answer for 0.3 s", 0},
-        {"/headers-only", "no answer for 0.3 s", 200},
-        {"/slow", "not finished after 0.8 s", 200},
+        {"/missing.wrl", "not found (404)", 404, false},
+        {"/boom", "server error (500)", 500, false},
+        {"/gone", "gone (410)", 410, false},
+        {"/teapot", "the server answered with an error (418)", 418, false},
+        {"/announced-big", "larger than 1 MB", 200, false},
+        {"/endless", "larger than 1 MB", 200, false},
+        {"/short", "the answer ended early", 200, false},
+        {"/bomb.wrl.gz", "larger than 1 MB", 200, false},
+        {"/loop", "too many redirects", 302, false},
+        {"/nowhere", "redirected to an unsupported address", 302, false},
+        {"/silent", "no answer for 0.3 s", 0, true},
+        {"/headers-only", "no answer for 0.3 s", 200, true},
+        {"/slow", "not finished after 0.8 s", 200, true},
     };
-    vrml::FetchLimits limits = qvtest::quickLimits();
-    limits.totalTimeoutMs = 800;
-    vrml::Fetcher fetcher(limits);
-    std::vector<std::string> urls;
-    for (const auto& c : cases) {
-        urls.push_back(server.url(c.path));
-    }
-    const auto results = qvtest::fetchAll(fetcher, urls);  // all at once
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        EXPECT_FALSE(results[i].ok) << cases[i].path;
-        EXPECT_EQ(results[i].error, couldNotLoad(urls[i], cases[i].reason));
-        EXPECT_EQ(results[i].httpStatus, cases[i].status) << cases[i].path;
-        EXPECT_TRUE(results[i].data.isEmpty()) << cases[i].path;
+    // Time-outs come from a fetcher of their own, so that a busy machine
+    // cannot turn the other answers into time-outs.
+    vrml::FetchLimits patient = qvtest::quickLimits();
+    patient.connectTimeoutMs = patient.stallTimeoutMs = 20000;
+    patient.totalTimeoutMs = 60000;
+    vrml::FetchLimits impatient = qvtest::quickLimits();
+    impatient.totalTimeoutMs = 800;
+    for (const bool timesOut : {false, true}) {
+        vrml::Fetcher fetcher(timesOut ? impatient : patient);
+        std::vector<std::string> urls;
+        std::vector<std::size_t> which;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            if (cases[i].timesOut == timesOut) {
+                urls.push_back(server.url(cases[i].path));
+                which.push_back(i);
+            }
+        }
+        const auto results = qvtest::fetchAll(fetcher, urls);  // all at once
+        for (std::size_t k = 0; k < results.size(); ++k) {
+            const auto& c = cases[which[k]];
+            EXPECT_FALSE(results[k].ok) << c.path;
+            EXPECT_EQ(results[k].error, couldNotLoad(urls[k], c.reason));
+            EXPECT_EQ(results[k].httpStatus, c.status) << c.path;
+            EXPECT_TRUE(results[k].data.isEmpty()) << c.path;
+        }
     }
 }
 
@@ -260,8 +273,7 @@ TEST(HttpTestServer, StopsDespiteStalledHandlersAndSilentClients) {
         const SilentClient unread(server.port(), "GET /huge HTTP/1.1\r\nHost: x\r\n\r\n");
         const SilentClient waiting(server.port(), "GET /silent HTTP/1.1\r\nHost: x\r\n\r\n");
         ASSERT_TRUE(idle.connected() && unread.connected() && waiting.connected());
-        QTest::qWait(100);
-        EXPECT_EQ(server.requestCount("/silent"), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.requestCount("/silent") == 1; }, 5000));
     }
     // A hang would last until the clients go away; the bound only guards against that.
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));

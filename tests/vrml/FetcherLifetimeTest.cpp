@@ -62,6 +62,7 @@ TEST(FetcherLifetime, CancelledFetchesNeverAnswer) {
     qvtest::TempDir dir;
     HttpTestServer server;
     server.onStream("/slow.wrl", slowStream(400));
+    server.onStream("/slower.wrl", slowStream(3000));
     server.on("/w.wrl", HttpReply{200, "model/vrml", kWorld});
     vrml::Fetcher fetcher;
     int called = 0;
@@ -70,12 +71,16 @@ TEST(FetcherLifetime, CancelledFetchesNeverAnswer) {
     const auto quick = fetcher.fetch(server.url("/w.wrl"), count);
     const auto local = fetcher.fetch(dir.write("w.wrl", kWorld), count);
     vrml::Fetcher::Id fromProgress = 0;
-    fromProgress = fetcher.fetch(server.url("/slow.wrl"), count,
-                                 [&](std::int64_t, std::int64_t) { fetcher.cancel(fromProgress); });
+    bool progressed = false;
+    fromProgress = fetcher.fetch(server.url("/slower.wrl"), count, [&](std::int64_t, std::int64_t) {
+        progressed = true;
+        fetcher.cancel(fromProgress);
+    });
     fetcher.cancel(quick);
     fetcher.cancel(local);
     QTest::qWait(100);
     fetcher.cancel(slow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progressed; }, 5000));
     fetcher.cancel(slow);  // twice is harmless
     EXPECT_EQ(fetcher.pending(), 0);
     QTest::qWait(600);
