@@ -40,7 +40,7 @@ void setLibraryNames() {
 
 // Runs the engine's timer and delay queues from Qt's event loop.
 class SensorPump : public QObject {
-public:
+  public:
     explicit SensorPump(QObject* parent) : QObject(parent) {
         timer_.setSingleShot(true);
         connect(&timer_, &QTimer::timeout, this, [] { processSensors(); });
@@ -48,7 +48,7 @@ public:
     }
     ~SensorPump() override { SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr); }
 
-private:
+  private:
     static void changed(void* self) { static_cast<SensorPump*>(self)->schedule(); }
 
     void schedule() {
