@@ -40,10 +40,12 @@ std::vector<ParseContext*>& contextStack() {
     return stack;
 }
 
-ParseContext* current() { return contextStack().empty() ? nullptr : contextStack().back(); }
+ParseContext* current() {
+    return contextStack().empty() ? nullptr : contextStack().back();
+}
 
 class ContextScope {
-public:
+  public:
     explicit ContextScope(ParseContext& c) { contextStack().push_back(&c); }
     ~ContextScope() { contextStack().pop_back(); }
     ContextScope(const ContextScope&) = delete;
@@ -151,7 +153,9 @@ SoNode* readText(const std::string& text, int version, const std::string& addres
     SoInput in;
     in.setBuffer(text.data(), text.size());
     const std::string local = localPath(address);
-    const std::string folder = local.empty() ? std::string() : QFileInfo(QString::fromStdString(local)).absolutePath().toStdString();
+    const std::string folder =
+        local.empty() ? std::string()
+                      : QFileInfo(QString::fromStdString(local)).absolutePath().toStdString();
     if (!folder.empty()) {
         SoInput::addDirectoryFirst(folder.c_str());
     }

@@ -61,11 +61,17 @@ void SceneGraph::setWorld(SoNode* scene) {
     }
 }
 
-void SceneGraph::followCamera() { headlightTurn_->rotation.setValue(camera_.pose().orientation); }
+void SceneGraph::followCamera() {
+    headlightTurn_->rotation.setValue(camera_.pose().orientation);
+}
 
-void SceneGraph::setHeadlight(bool on) { headlight_->on.setValue(on ? TRUE : FALSE); }
+void SceneGraph::setHeadlight(bool on) {
+    headlight_->on.setValue(on ? TRUE : FALSE);
+}
 
-bool SceneGraph::headlight() const { return headlight_->on.getValue() != FALSE; }
+bool SceneGraph::headlight() const {
+    return headlight_->on.getValue() != FALSE;
+}
 
 bool SceneGraph::setRenderMode(const std::string& mode) {
     if (mode != "Wireframe" && mode != "Vertices" && mode != "Flat" && mode != "Gouraud") {
@@ -131,7 +137,9 @@ void SceneGraph::frameSetup(void* data, SoAction* action) {
     if (mode == "Flat") {
         SoLazyElement::setShadeModel(gl->getState(), TRUE);
     }
-    glPolygonMode(GL_FRONT_AND_BACK, mode == "Wireframe" ? GL_LINE : mode == "Vertices" ? GL_POINT : GL_FILL);
+    glPolygonMode(GL_FRONT_AND_BACK, mode == "Wireframe"  ? GL_LINE
+                                     : mode == "Vertices" ? GL_POINT
+                                                          : GL_FILL);
     glPointSize(mode == "Vertices" ? 3.0f : 1.0f);
 }
 

@@ -30,7 +30,7 @@ class BoundBackground;
 class BoundFog;
 
 class SceneGraph {
-public:
+  public:
     explicit SceneGraph(Camera& camera);
     ~SceneGraph();
     SceneGraph(const SceneGraph&) = delete;
@@ -53,7 +53,7 @@ public:
     void setBoundFog(BoundFog* fog);
     void setAvatar(SoNode* figure);  // null removes it
 
-private:
+  private:
     static void frameSetup(void* self, SoAction* action);
     static void frameEnd(void* self, SoAction* action);
 

@@ -20,7 +20,8 @@ void startTimeSensors(SoNode* scene) {
     const double now = SbTime::getTimeOfDay().getValue();
     for (int i = 0; i < paths.getLength(); ++i) {
         auto* t = static_cast<SoVRMLTimeSensor*>(paths[i]->getTail());
-        if (t->enabled.getValue() && (t->loop.getValue() || t->startTime.getValue().getValue() > now)) {
+        if (t->enabled.getValue() &&
+            (t->loop.getValue() || t->startTime.getValue().getValue() > now)) {
             // Off and on again: it starts now, and its routes see it start.
             t->enabled.setValue(FALSE);
             t->enabled.setValue(TRUE);

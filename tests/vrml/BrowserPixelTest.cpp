@@ -19,7 +19,7 @@ Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } geome
 )";
 
 class BrowserPixelTest : public qvtest::BrowserFixture {
-protected:
+  protected:
     void SetUp() override {
         BrowserFixture::SetUp();
         if (!vrml::BrowserWidget::openGLAvailable()) {
@@ -82,8 +82,9 @@ Transform { translation 0 -2 0 children Shape { appearance Appearance { material
 }
 
 TEST_F(BrowserPixelTest, FlatShadingDiffersFromGouraudOnACurvedShape) {
-    ASSERT_TRUE(load(world("ball.wrl", "Viewpoint { position 0 0 4 } Shape { appearance Appearance "
-                                       "{ material Material { diffuseColor 1 1 1 } } geometry Sphere {} }")));
+    ASSERT_TRUE(load(world("ball.wrl",
+                           "Viewpoint { position 0 0 4 } Shape { appearance Appearance "
+                           "{ material Material { diffuseColor 1 1 1 } } geometry Sphere {} }")));
     const QImage smooth = draw();
     browser->setRenderMode("Flat");
     const QImage flat = draw();
