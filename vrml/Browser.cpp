@@ -642,17 +642,22 @@ struct Browser::Impl {
 
     SbViewportRegion viewport() const { return SbViewportRegion(width, height); }
 
+    // The nearest thing of the world or the added nodes under the pointer;
+    // the avatar is never in the way.
     SoPath* pickPath(QPoint pos, SoRayPickAction& pick) const {
         pick.setPoint(
             SbVec2s(static_cast<short>(pos.x()), static_cast<short>(height - 1 - pos.y())));
         pick.setRadius(2.0f);
-        pick.apply(graph.world());
-        SoPickedPoint* pp = pick.getPickedPoint();
-        if (pp == nullptr) {
-            pick.apply(graph.added());
-            pp = pick.getPickedPoint();
+        pick.setPickAll(TRUE);
+        pick.apply(graph.root());
+        const SoPickedPointList& hits = pick.getPickedPointList();
+        for (int i = 0; i < hits.getLength(); ++i) {
+            SoPath* path = hits[i]->getPath();
+            if (!path->containsNode(graph.avatar())) {
+                return path;
+            }
         }
-        return pp ? pp->getPath() : nullptr;
+        return nullptr;
     }
 
     SoVRMLAnchor* anchorAt(QPoint pos) const {
