@@ -133,6 +133,7 @@ struct Browser::Impl {
     }
 
     ~Impl() {
+        useClock(this, false);
         tour.stop();
         animator.stop();
         loader.cancel();
@@ -157,6 +158,7 @@ struct Browser::Impl {
         e.changed = [this] { sceneChanged(); };
         e.inlineArrived = [this](SoNode* scene) {
             registerBindables(world.get());
+            updateClock();
             startTimeSensors(scene);
         };
         e.finished = [this] { resourcesFinished(); };
@@ -235,6 +237,7 @@ struct Browser::Impl {
         boundName.clear();
         registerBindables(world.get());
         bindFirst();
+        updateClock();
         startTimeSensors(world.get());
         worldBox = sceneBox();
         placeInitialCamera();
@@ -476,6 +479,13 @@ struct Browser::Impl {
         return false;
     }
 
+    // The engine's clock runs while this browser shows TimeSensors.
+    void updateClock() {
+        const int sensors = countTimeSensors(graph.world()) + countTimeSensors(graph.added()) +
+                            countTimeSensors(graph.avatar());
+        useClock(this, sensors > 0);
+    }
+
     // --- camera --------------------------------------------------------
 
     void applyPose(const Pose& p) {
@@ -580,6 +590,7 @@ struct Browser::Impl {
         graph.added()->addChild(node);
         registry.markAdded(handle);
         registerBindables(node);
+        updateClock();
         startTimeSensors(node);
         loader.loadResources(node, url);
         sceneChanged();
@@ -596,6 +607,7 @@ struct Browser::Impl {
             graph.added()->removeChild(index);
         }
         registry.markRemoved(handle);
+        updateClock();
         sceneChanged();
         return true;
     }
@@ -604,6 +616,7 @@ struct Browser::Impl {
 
     void showAvatar() {
         graph.setAvatar(avatarMode && avatarScene ? avatarScene.get() : nullptr);
+        updateClock();
         placeAvatar();
         emit self.redrawNeeded();
     }
@@ -625,6 +638,7 @@ struct Browser::Impl {
             avatarScene = doc.scene;
             avatarLoader.loadResources(avatarScene.get(), doc.address);
             showAvatar();
+            startTimeSensors(avatarScene.get());
         });
     }
 

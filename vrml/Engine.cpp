@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdlib>
+#include <set>
 
 #include "vrml/EngineTypes.h"
 #include "vrml/TextureStore.h"
@@ -81,6 +82,24 @@ void takeOverFetching() {
 
 }  // namespace
 
+std::set<const void*>& clockUsers() {
+    static std::set<const void*> users;
+    return users;
+}
+
+void useClock(const void* user, bool needed) {
+    if (needed) {
+        clockUsers().insert(user);
+    } else {
+        clockUsers().erase(user);
+    }
+    SoDB::enableRealTimeSensor(clockUsers().empty() ? FALSE : TRUE);
+}
+
+bool clockRunning() {
+    return !clockUsers().empty();
+}
+
 void processSensors() {
     SoSensorManager* sm = SoDB::getSensorManager();
     sm->processTimerQueue();
@@ -94,6 +113,9 @@ void initEngine() {
         setLibraryNames();
         SoDB::init();
         SoNodeKit::init();
+        // TimeSensors follow the clock at this rate (the engine's default is 12 a second).
+        SoDB::setRealTimeInterval(SbTime(1.0 / 60.0));
+        SoDB::enableRealTimeSensor(FALSE);
         installEngineTypes();
         takeOverFetching();
     }

@@ -11,4 +11,9 @@ void initEngine();
 // Runs due timer and delay sensors now (tests use it to step animations).
 void processSensors();
 
+// The engine's clock ticks only while some user needs it (a world with
+// TimeSensors), so an idle world wakes nothing up.
+void useClock(const void* user, bool needed);
+bool clockRunning();
+
 }  // namespace vrml

@@ -7,16 +7,32 @@
 
 namespace vrml {
 
-void startTimeSensors(SoNode* scene) {
-    if (scene == nullptr) {
-        return;
-    }
-    SoSearchAction search;
+namespace {
+
+const SoPathList& findTimeSensors(SoSearchAction& search, SoNode* scene) {
     search.setType(SoVRMLTimeSensor::getClassTypeId());
     search.setInterest(SoSearchAction::ALL);
     search.setSearchingAll(TRUE);
     search.apply(scene);
-    const SoPathList& paths = search.getPaths();
+    return search.getPaths();
+}
+
+}  // namespace
+
+int countTimeSensors(SoNode* scene) {
+    if (scene == nullptr) {
+        return 0;
+    }
+    SoSearchAction search;
+    return findTimeSensors(search, scene).getLength();
+}
+
+int startTimeSensors(SoNode* scene) {
+    if (scene == nullptr) {
+        return 0;
+    }
+    SoSearchAction search;
+    const SoPathList& paths = findTimeSensors(search, scene);
     const double now = SbTime::getTimeOfDay().getValue();
     for (int i = 0; i < paths.getLength(); ++i) {
         auto* t = static_cast<SoVRMLTimeSensor*>(paths[i]->getTail());
@@ -27,6 +43,7 @@ void startTimeSensors(SoNode* scene) {
             t->enabled.setValue(TRUE);
         }
     }
+    return paths.getLength();
 }
 
 }  // namespace vrml

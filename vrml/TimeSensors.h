@@ -7,6 +7,8 @@ namespace vrml {
 
 // Starts again every enabled TimeSensor of a scene just shown that loops or
 // starts later. Call it once per scene: it restarts the sensors' cycles.
-void startTimeSensors(SoNode* scene);
+int startTimeSensors(SoNode* scene);  // how many the scene holds
+
+int countTimeSensors(SoNode* scene);
 
 }  // namespace vrml

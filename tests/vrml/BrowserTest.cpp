@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "BrowserFixture.h"
+#include "vrml/Engine.h"
 
 using vrml::BrowserEvent;
 using Kind = vrml::BrowserEvent::Kind;
@@ -160,6 +161,16 @@ TEST_F(BrowserTest, SetBindThroughRoutesMovesTheCamera) {
     ASSERT_TRUE(qvtest::waitUntil([&] { return browser->viewpointName() == "Top"; }, 5000));
     ASSERT_TRUE(
         qvtest::waitUntil([&] { return std::fabs(browser->camera().posY - 20.0f) < 1e-3f; }, 5000));
+}
+
+TEST_F(BrowserTest, TheClockRunsOnlyForAnimatedWorlds) {
+    ASSERT_TRUE(load(world("still.wrl", kTwoViews)));
+    EXPECT_FALSE(vrml::clockRunning());
+    const auto clock = browser->createFromString("DEF C TimeSensor { loop TRUE }");
+    browser->addNode(clock);
+    EXPECT_TRUE(vrml::clockRunning());
+    browser->removeNode(clock);
+    EXPECT_FALSE(vrml::clockRunning());
 }
 
 TEST_F(BrowserTest, TourVisitsEveryViewpointThenEnds) {
