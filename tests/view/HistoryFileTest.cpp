@@ -78,10 +78,12 @@ TEST_F(HistoryFileTest, ReadersSplitByTheRule) {
     };
     for (const auto& [bytes, entries] : cases) {
         SCOPED_TRACE(bytes);
-        const auto& places = SplitHistory(bytes).Places();
+        const CHistoryWindow window = SplitHistory(bytes);
+        const auto& places = window.Places();
         EXPECT_EQ(std::vector<std::string>(places.begin(), places.end()), entries);
     }
-    const auto& newest = SplitHistory(Entries(1, 30)).Places();
+    const CHistoryWindow window = SplitHistory(Entries(1, 30));
+    const auto& newest = window.Places();
     ASSERT_EQ(newest.size(), kHistoryWindowSize);
     EXPECT_EQ(newest.front(), "u11");
     EXPECT_EQ(newest.back(), "u30");
