@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPoint>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,8 @@ public:
     // Drawing and input, used by the widget.
     SoNode* renderRoot() const;
     void setViewportSize(int width, int height);
+    void setRenderCacheContext(std::uint32_t context);
+    void renderFrame();  // draws into the current OpenGL context
     void mousePress(QPoint pos, MouseButton button, Qt::KeyboardModifiers mods);
     void mouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
     void mouseRelease(QPoint pos, MouseButton button, Qt::KeyboardModifiers mods);

@@ -1,5 +1,6 @@
 #include "vrml/Engine.h"
 
+#include <Inventor/SbTime.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/sensors/SoSensorManager.h>
