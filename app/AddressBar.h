@@ -17,7 +17,7 @@ constexpr int kUrlListRoom = 250;
 
 class CAddressBar : public CToolBar {
     Q_OBJECT
-public:
+  public:
     explicit CAddressBar(QWidget* parent = nullptr);
 
     // Loads the buttons, then puts the URL box over button 32793 when the
@@ -33,7 +33,7 @@ public:
 
     std::string m_strLastPick;
 
-private:
+  private:
     static std::span<const CmdEntry<CAddressBar>> GetMessageMap();
     void CreateUrlCombo(int index);
 

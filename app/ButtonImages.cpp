@@ -53,7 +53,9 @@ void DrawCapture(QPainter& p) {
     p.drawEllipse(QPointF(8, 9), 3, 3);
 }
 
-void DrawNew(QPainter& p) { Page(p, QRectF(3.5, 1.5, 9, 12)); }
+void DrawNew(QPainter& p) {
+    Page(p, QRectF(3.5, 1.5, 9, 12));
+}
 
 void DrawOpen(QPainter& p) {
     p.setPen(InkPen());
@@ -283,22 +285,22 @@ struct Glyph {
 };
 
 constexpr Glyph kGlyphs[] = {
-    {ID_VCR_RECORD, DrawRecord},        {ID_CAPTURE_SCREEN, DrawCapture},
-    {ID_FILE_NEW, DrawNew},             {ID_FILE_OPEN, DrawOpen},
-    {ID_FILE_SAVE, DrawSave},           {ID_EDIT_CUT, DrawCut},
-    {ID_EDIT_COPY, DrawCopy},           {ID_EDIT_PASTE, DrawPaste},
-    {ID_FILE_PRINT, DrawPrint},         {ID_APP_ABOUT, DrawAbout},
-    {ID_HEADLIGHT, DrawHeadlight},      {ID_GO_HOME, DrawHome},
-    {ID_RELOAD, DrawReload},            {ID_SHOW_LAST_VIEWPOINT, DrawLastView},
-    {ID_PLAY_TOUR, DrawPlay},           {ID_LOOP_TOUR, DrawLoop},
-    {ID_RECORD_VIEW, DrawRecordView},   {ID_SEARCH, DrawSearch},
-    {ID_HUD_DISPLAY, DrawHud},          {ID_REMEMBER_VIEW, DrawRemember},
-    {ID_MOVE_FIGURE, DrawFigure},       {ID_FLY_AROUND, DrawFlyAround},
-    {ID_CALC_RAY_HIT, DrawRayHit},      {ID_OPEN_TERRAIN, DrawTerrain},
-    {ID_INVOKE_OPTION, DrawOption},     {ID_ADDRESS_GO, DrawGo},
-    {ID_URL_COMBO, DrawPlaceholder},    {ID_RENDER_MODE, DrawHud},
-    {ID_AVATAR_MODE, DrawFigure},       {ID_POINT_LIGHT, DrawHeadlight},
-    {ID_CREATE_GROUND, DrawTerrain},    {ID_CHANGE_AVATAR, DrawRemember},
+    {ID_VCR_RECORD, DrawRecord},      {ID_CAPTURE_SCREEN, DrawCapture},
+    {ID_FILE_NEW, DrawNew},           {ID_FILE_OPEN, DrawOpen},
+    {ID_FILE_SAVE, DrawSave},         {ID_EDIT_CUT, DrawCut},
+    {ID_EDIT_COPY, DrawCopy},         {ID_EDIT_PASTE, DrawPaste},
+    {ID_FILE_PRINT, DrawPrint},       {ID_APP_ABOUT, DrawAbout},
+    {ID_HEADLIGHT, DrawHeadlight},    {ID_GO_HOME, DrawHome},
+    {ID_RELOAD, DrawReload},          {ID_SHOW_LAST_VIEWPOINT, DrawLastView},
+    {ID_PLAY_TOUR, DrawPlay},         {ID_LOOP_TOUR, DrawLoop},
+    {ID_RECORD_VIEW, DrawRecordView}, {ID_SEARCH, DrawSearch},
+    {ID_HUD_DISPLAY, DrawHud},        {ID_REMEMBER_VIEW, DrawRemember},
+    {ID_MOVE_FIGURE, DrawFigure},     {ID_FLY_AROUND, DrawFlyAround},
+    {ID_CALC_RAY_HIT, DrawRayHit},    {ID_OPEN_TERRAIN, DrawTerrain},
+    {ID_INVOKE_OPTION, DrawOption},   {ID_ADDRESS_GO, DrawGo},
+    {ID_URL_COMBO, DrawPlaceholder},  {ID_RENDER_MODE, DrawHud},
+    {ID_AVATAR_MODE, DrawFigure},     {ID_POINT_LIGHT, DrawHeadlight},
+    {ID_CREATE_GROUND, DrawTerrain},  {ID_CHANGE_AVATAR, DrawRemember},
     {ID_CHANGE_SKY, DrawFlyAround},
 };
 

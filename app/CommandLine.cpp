@@ -112,6 +112,10 @@ CCommandLineInfo ParseCommandLine(const QStringList& arguments) {
     return Finish(info, sizeGiven);
 }
 
-std::string HelpText() { return kHelp; }
+std::string HelpText() {
+    return kHelp;
+}
 
-std::string VersionText() { return std::string(kVersionPrefix) + QV_VERSION + "\n"; }
+std::string VersionText() {
+    return std::string(kVersionPrefix) + QV_VERSION + "\n";
+}

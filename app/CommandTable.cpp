@@ -76,14 +76,17 @@ constexpr MenuItemSpec kFileMenu[] = {
     {"E&xit", ID_APP_EXIT},
 };
 constexpr MenuItemSpec kEditMenu[] = {
-    {"&Undo\tCtrl+Z", ID_EDIT_UNDO}, {nullptr, 0},
-    {"Cu&t\tCtrl+X", ID_EDIT_CUT},   {"&Copy\tCtrl+C", ID_EDIT_COPY},
+    {"&Undo\tCtrl+Z", ID_EDIT_UNDO},   {nullptr, 0},
+    {"Cu&t\tCtrl+X", ID_EDIT_CUT},     {"&Copy\tCtrl+C", ID_EDIT_COPY},
     {"&Paste\tCtrl+V", ID_EDIT_PASTE},
 };
 constexpr MenuItemSpec kViewMenu[] = {
-    {"&Buttons", ID_VIEW_TOOLBAR},       {"Address", ID_VIEW_ADDRESS_BAR},
-    {"VertBar", ID_VIEW_VERT_BAR},       {"&Status Bar", ID_VIEW_STATUS_BAR},
-    {nullptr, 0},                        {"&Headlight", ID_HEADLIGHT},
+    {"&Buttons", ID_VIEW_TOOLBAR},
+    {"Address", ID_VIEW_ADDRESS_BAR},
+    {"VertBar", ID_VIEW_VERT_BAR},
+    {"&Status Bar", ID_VIEW_STATUS_BAR},
+    {nullptr, 0},
+    {"&Headlight", ID_HEADLIGHT},
     {"Go Bar", ID_VIEW_GO_BAR},
 };
 constexpr MenuItemSpec kHelpMenu[] = {
@@ -99,24 +102,31 @@ constexpr MenuSpec kMainMenu[] = {
 };
 
 constexpr AcceleratorSpec kAccelerators[] = {
-    {"Ctrl+N", ID_FILE_NEW},          {"Ctrl+O", ID_FILE_OPEN},        {"Ctrl+S", ID_FILE_SAVE},
-    {"Ctrl+Z", ID_EDIT_UNDO},         {"Ctrl+X", ID_EDIT_CUT},         {"Ctrl+C", ID_EDIT_COPY},
-    {"Ctrl+V", ID_EDIT_PASTE},        {"Alt+Backspace", ID_EDIT_UNDO}, {"Shift+Del", ID_EDIT_CUT},
-    {"Ctrl+Ins", ID_EDIT_COPY},       {"Shift+Ins", ID_EDIT_PASTE},    {"F6", ID_NEXT_PANE},
+    {"Ctrl+N", ID_FILE_NEW},    {"Ctrl+O", ID_FILE_OPEN},        {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+Z", ID_EDIT_UNDO},   {"Ctrl+X", ID_EDIT_CUT},         {"Ctrl+C", ID_EDIT_COPY},
+    {"Ctrl+V", ID_EDIT_PASTE},  {"Alt+Backspace", ID_EDIT_UNDO}, {"Shift+Del", ID_EDIT_CUT},
+    {"Ctrl+Ins", ID_EDIT_COPY}, {"Shift+Ins", ID_EDIT_PASTE},    {"F6", ID_NEXT_PANE},
     {"Shift+F6", ID_PREV_PANE},
 };
 
 constexpr unsigned kButtonBar[] = {
-    ID_VCR_RECORD,  ID_CAPTURE_SCREEN, ID_FILE_NEW,         ID_FILE_OPEN,
-    ID_FILE_SAVE,   0,                 ID_EDIT_CUT,         ID_EDIT_COPY,
-    ID_EDIT_PASTE,  0,                 ID_FILE_PRINT,       ID_APP_ABOUT,
-    ID_HEADLIGHT,   ID_GO_HOME,        ID_RELOAD,           ID_SHOW_LAST_VIEWPOINT,
-    ID_PLAY_TOUR,   ID_LOOP_TOUR,      ID_RECORD_VIEW,      ID_SEARCH,
-    ID_HUD_DISPLAY, ID_REMEMBER_VIEW,  ID_MOVE_FIGURE,      ID_FLY_AROUND,
-    ID_CALC_RAY_HIT, ID_OPEN_TERRAIN,  ID_INVOKE_OPTION,
+    ID_VCR_RECORD,    ID_CAPTURE_SCREEN,
+    ID_FILE_NEW,      ID_FILE_OPEN,
+    ID_FILE_SAVE,     0,
+    ID_EDIT_CUT,      ID_EDIT_COPY,
+    ID_EDIT_PASTE,    0,
+    ID_FILE_PRINT,    ID_APP_ABOUT,
+    ID_HEADLIGHT,     ID_GO_HOME,
+    ID_RELOAD,        ID_SHOW_LAST_VIEWPOINT,
+    ID_PLAY_TOUR,     ID_LOOP_TOUR,
+    ID_RECORD_VIEW,   ID_SEARCH,
+    ID_HUD_DISPLAY,   ID_REMEMBER_VIEW,
+    ID_MOVE_FIGURE,   ID_FLY_AROUND,
+    ID_CALC_RAY_HIT,  ID_OPEN_TERRAIN,
+    ID_INVOKE_OPTION,
 };
 constexpr unsigned kAddressBar[] = {ID_URL_COMBO, ID_ADDRESS_GO};
-constexpr unsigned kVertBar[] = {ID_RENDER_MODE,   ID_AVATAR_MODE,    ID_POINT_LIGHT,
+constexpr unsigned kVertBar[] = {ID_RENDER_MODE,   ID_AVATAR_MODE,   ID_POINT_LIGHT,
                                  ID_CREATE_GROUND, ID_CHANGE_AVATAR, ID_CHANGE_SKY};
 
 const ToolBarSpec kToolBars[] = {
@@ -135,7 +145,9 @@ constexpr CaptionSpec kVertBarCaptions[] = {
     {ID_CREATE_GROUND, "Ground"}, {ID_CHANGE_AVATAR, "Avatars"}, {ID_CHANGE_SKY, "Sky"},
 };
 
-bool IsRecentFile(unsigned id) { return id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST; }
+bool IsRecentFile(unsigned id) {
+    return id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST;
+}
 
 }  // namespace
 
@@ -167,9 +179,13 @@ std::string ShortNameOf(unsigned id) {
     return lineFeed == std::string::npos ? std::string() : text.substr(lineFeed + 1);
 }
 
-std::span<const MenuSpec> MainMenuSpec() { return kMainMenu; }
+std::span<const MenuSpec> MainMenuSpec() {
+    return kMainMenu;
+}
 
-std::span<const AcceleratorSpec> AcceleratorTable() { return kAccelerators; }
+std::span<const AcceleratorSpec> AcceleratorTable() {
+    return kAccelerators;
+}
 
 const ToolBarSpec* FindToolBarSpec(unsigned resourceId) {
     for (const ToolBarSpec& spec : kToolBars) {

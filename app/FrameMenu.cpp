@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kMaxRecentShown = 8;
 
-unsigned IdOf(const QAction* action) { return action->data().toUInt(); }
+unsigned IdOf(const QAction* action) {
+    return action->data().toUInt();
+}
 
 // "&1 /path/world.wrl", with the path's own ampersands kept as text.
 QString RecentItemText(int index, const std::string& path) {
@@ -53,7 +55,8 @@ void CFrameMenu::AddPopup(const char* title, std::span<const MenuItemSpec> items
 QAction* CFrameMenu::AddItem(QMenu* popup, const char* text, unsigned id) {
     QAction* action = popup->addAction(QString::fromUtf8(text));
     action->setData(id);
-    connect(action, &QAction::triggered, this, [this, action] { emit commandChosen(IdOf(action)); });
+    connect(action, &QAction::triggered, this,
+            [this, action] { emit commandChosen(IdOf(action)); });
     return action;
 }
 

@@ -16,7 +16,7 @@ class QMenuBar;
 
 class CFrameMenu : public QObject {
     Q_OBJECT
-public:
+  public:
     using RecentFiles = std::function<std::vector<std::string>()>;
 
     CFrameMenu(QMenuBar* bar, const CCmdRouter& router, RecentFiles recentFiles);
@@ -26,12 +26,12 @@ public:
     // Runs the update handlers of one popup's items (as when it opens).
     void UpdatePopup(QMenu* popup);
 
-signals:
+  signals:
     void commandChosen(unsigned id);
     void promptShown(unsigned id);
     void menuClosed();
 
-private:
+  private:
     void AddPopup(const char* title, std::span<const MenuItemSpec> items);
     QAction* AddItem(QMenu* popup, const char* text, unsigned id);
     void FillRecentFiles(QMenu* popup);

@@ -6,12 +6,12 @@
 
 class CIdleUpdater : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit CIdleUpdater(std::function<void()> pass, QObject* parent = nullptr);
 
     long long PassCount() const { return m_passes; }
 
-private:
+  private:
     void Run();
 
     std::function<void()> m_pass;

@@ -1,7 +1,7 @@
 #include "app/KeyLocks.h"
 
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <QGuiApplication>
 
 // Xlib after Qt: its macros clash with Qt's names.
 #include <X11/XKBlib.h>

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "app/AddressBar.h"
+#include "app/BrowserStatus.h"
 #include "app/ButtonImages.h"
 #include "app/CommandTable.h"
 #include "app/FrameMenu.h"
@@ -182,13 +183,35 @@ QWidget* CMainFrame::GetControlBar(unsigned id) const {
     return nullptr;
 }
 
-void CMainFrame::OnCommand(unsigned id) { m_router.Execute(id); }
+void CMainFrame::OnCommand(unsigned id) {
+    m_router.Execute(id);
+}
 
-void CMainFrame::SetStatusText(const std::string& text) { m_wndStatusBar->SetWindowText(text); }
+void CMainFrame::SetStatusText(const std::string& text) {
+    m_wndStatusBar->SetWindowText(text);
+}
 
-void CMainFrame::ShowPrompt(unsigned id) { m_wndStatusBar->SetWindowText(PromptOf(id)); }
+void CMainFrame::ShowBrowserEvent(const vrml::BrowserEvent& event) {
+    if (const auto text = StatusTextOf(event)) {
+        SetStatusText(*text);
+    }
+    if (event.kind == vrml::BrowserEvent::Kind::Progress) {
+        m_wndStatusBar->ShowProgress(event.received, event.total);
+    } else if (FetchGoesOn(event)) {
+        m_wndStatusBar->ShowProgress(0, -1);
+    } else if (event.kind != vrml::BrowserEvent::Kind::LinkHover &&
+               event.kind != vrml::BrowserEvent::Kind::Warning) {
+        m_wndStatusBar->HideProgress();
+    }
+}
 
-void CMainFrame::ShowIdleMessage() { m_wndStatusBar->SetWindowText(kIdleMessage); }
+void CMainFrame::ShowPrompt(unsigned id) {
+    m_wndStatusBar->SetWindowText(PromptOf(id));
+}
+
+void CMainFrame::ShowIdleMessage() {
+    m_wndStatusBar->SetWindowText(kIdleMessage);
+}
 
 void CMainFrame::OnIdleUpdateCmdUI() {
     for (CToolBar* bar : {static_cast<CToolBar*>(m_wndToolBar),
@@ -225,7 +248,9 @@ void CMainFrame::OnUpdateViewAddressBar(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_wndAddressBar->isHidden() ? 0 : 1);
 }
 
-void CMainFrame::OnViewVertBar() { ShowControlBar(m_wndVertBar, m_wndVertBar->isHidden()); }
+void CMainFrame::OnViewVertBar() {
+    ShowControlBar(m_wndVertBar, m_wndVertBar->isHidden());
+}
 
 void CMainFrame::OnUpdateViewVertBar(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_wndVertBar->isHidden() ? 0 : 1);
@@ -248,7 +273,9 @@ void CMainFrame::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
 }
 
 // There are no split panes, so there is no pane to switch to.
-void CMainFrame::OnUpdateNextPane(CCmdUI* pCmdUI) { pCmdUI->Enable(false); }
+void CMainFrame::OnUpdateNextPane(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(false);
+}
 
 void CMainFrame::OnDropFiles(const std::vector<std::string>& paths) {
     SetStatusText(kDropped);

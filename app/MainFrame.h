@@ -22,7 +22,7 @@ class CToolBar;
 
 class CMainFrame : public QMainWindow, public IFrameHost, public CCmdTarget {
     Q_OBJECT
-public:
+  public:
     using OpenDocument = std::function<bool(const std::string& path)>;
     using RecentFiles = std::function<std::vector<std::string>()>;
 
@@ -58,12 +58,12 @@ public:
     void OnDropFiles(const std::vector<std::string>& paths);
     void OnUpdateFrameTitle();
 
-protected:
+  protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     static std::span<const CmdEntry<CMainFrame>> GetMessageMap();
     bool CreateBars();
     bool CreateStatusBar();

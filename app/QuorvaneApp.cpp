@@ -87,7 +87,8 @@ int CQuorvaneApp::Run(const QStringList& arguments) {
     QCoreApplication::setOrganizationName(kOrganisation);
     QCoreApplication::setApplicationName(kApplication);
     if (info.m_nShellCommand == Shell::FileOpen &&
-        CSingleInstance::HandOver(CSingleInstance::ServerName(), AbsolutePath(info.m_strFileName))) {
+        CSingleInstance::HandOver(CSingleInstance::ServerName(),
+                                  AbsolutePath(info.m_strFileName))) {
         return 0;
     }
     if (!InitInstance(info)) {
@@ -198,10 +199,13 @@ void CQuorvaneApp::OnFileNew() {
 }
 
 void CQuorvaneApp::OnFileOpen() {
-    const std::string path = AfxPromptFileName(FileDialogKind::Open, std::string(), m_pMainWnd.get());
+    const std::string path =
+        AfxPromptFileName(FileDialogKind::Open, std::string(), m_pMainWnd.get());
     if (!path.empty()) {
         OpenDocumentFile(path);
     }
 }
 
-void CQuorvaneApp::OnAppExit() { m_pMainWnd->close(); }
+void CQuorvaneApp::OnAppExit() {
+    m_pMainWnd->close();
+}

@@ -19,7 +19,7 @@ constexpr int kRecentFileCount = 8;
 constexpr int kExitFailed = 1;
 
 class CQuorvaneApp : public CCmdTarget {
-public:
+  public:
     CQuorvaneApp();
     ~CQuorvaneApp() override;
 
@@ -44,7 +44,7 @@ public:
     void OnFileOpen();
     void OnAppExit();
 
-private:
+  private:
     static std::span<const CmdEntry<CQuorvaneApp>> GetMessageMap();
     bool OnRecentFileMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI);
     void OnOpenRecentFile(int index);

@@ -72,9 +72,13 @@ bool CQuorvaneDoc::OnSaveDocument(const std::string& path) {
     return view != nullptr && view->SaveWorldTo(path);
 }
 
-void CQuorvaneDoc::OnFileSave() { DoSave(GetPathName()); }
+void CQuorvaneDoc::OnFileSave() {
+    DoSave(GetPathName());
+}
 
-void CQuorvaneDoc::OnFileSaveAs() { DoSave(std::string()); }
+void CQuorvaneDoc::OnFileSaveAs() {
+    DoSave(std::string());
+}
 
 bool CQuorvaneDoc::DoSave(const std::string& path) {
     std::string target = path;

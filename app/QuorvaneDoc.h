@@ -8,7 +8,7 @@
 #include "view/Document.h"
 
 class CQuorvaneDoc : public CDocument {
-public:
+  public:
     using PathAdded = std::function<void(const std::string& path)>;
 
     bool OnNewDocument();
@@ -23,7 +23,7 @@ public:
     void OnFileSave();
     void OnFileSaveAs();
 
-private:
+  private:
     static std::span<const CmdEntry<CQuorvaneDoc>> GetMessageMap();
     // Saves to path, or to a path asked for when it is empty.
     bool DoSave(const std::string& path);

@@ -5,7 +5,7 @@
 #include <vector>
 
 class CRecentFileList {
-public:
+  public:
     explicit CRecentFileList(int size) : m_nSize(size) {}
 
     void ReadList();
@@ -16,7 +16,7 @@ public:
     const std::vector<std::string>& Files() const { return m_files; }
     int GetSize() const { return m_nSize; }
 
-private:
+  private:
     int m_nSize;
     std::vector<std::string> m_files;
 };

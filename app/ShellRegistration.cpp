@@ -127,7 +127,8 @@ void WriteIcon(const QString& path) {
 
 CShellFolders CShellFolders::FromEnvironment() {
     const QString home = QDir::homePath();
-    return {EnvOr("XDG_DATA_HOME", home + "/.local/share"), EnvOr("XDG_CONFIG_HOME", home + "/.config"),
+    return {EnvOr("XDG_DATA_HOME", home + "/.local/share"),
+            EnvOr("XDG_CONFIG_HOME", home + "/.config"),
             EnvListOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share"),
             EnvListOr("XDG_CONFIG_DIRS", "/etc/xdg")};
 }

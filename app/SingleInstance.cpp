@@ -17,7 +17,8 @@ constexpr char kAccepted[] = "OK\n";
 
 }  // namespace
 
-CSingleInstance::CSingleInstance(QObject* parent) : QObject(parent), m_server(new QLocalServer(this)) {
+CSingleInstance::CSingleInstance(QObject* parent)
+    : QObject(parent), m_server(new QLocalServer(this)) {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &CSingleInstance::OnConnection);
 }

@@ -11,7 +11,7 @@ class QLocalSocket;
 
 class CSingleInstance : public QObject {
     Q_OBJECT
-public:
+  public:
     using OpenFile = std::function<void(const std::string& path)>;
 
     explicit CSingleInstance(QObject* parent = nullptr);
@@ -24,7 +24,7 @@ public:
     // Accepts files handed over by later starts; false when the name is taken.
     bool Listen(const QString& serverName, OpenFile open);
 
-private:
+  private:
     void OnConnection();
     void ReadRequest(QLocalSocket* socket);
 

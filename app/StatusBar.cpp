@@ -90,4 +90,6 @@ void CStatusBar::ShowProgress(long long received, long long total) {
     }
 }
 
-void CStatusBar::HideProgress() { m_progress->hide(); }
+void CStatusBar::HideProgress() {
+    m_progress->hide();
+}

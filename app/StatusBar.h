@@ -14,7 +14,7 @@ struct KeyLockState;
 
 class CStatusBar : public QStatusBar {
     Q_OBJECT
-public:
+  public:
     explicit CStatusBar(QWidget* parent = nullptr);
 
     bool Create(QWidget* parent, unsigned id = AFX_IDW_STATUS_BAR);
@@ -36,7 +36,7 @@ public:
     void HideProgress();
     QProgressBar* ProgressBar() const { return m_progress; }
 
-private:
+  private:
     struct Pane {
         unsigned id;
         QLabel* label;

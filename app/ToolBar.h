@@ -13,7 +13,7 @@ class CCmdRouter;
 
 class CToolBar : public QToolBar, public CCmdTarget {
     Q_OBJECT
-public:
+  public:
     explicit CToolBar(QWidget* parent = nullptr);
 
     // Makes the bar a child of parent carrying the child identifier id.
@@ -32,16 +32,16 @@ public:
     // bar's child controls), then the router.
     void OnUpdateCmdUI(const CCmdRouter& router);
 
-signals:
+  signals:
     void commandChosen(unsigned id);
     void promptShown(unsigned id);
     void promptEnded();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ReplaceItem(int index, QAction* action);
 
-private:
+  private:
     void AddButton(unsigned id, QSize imageSize);
 
     unsigned m_nID = 0;

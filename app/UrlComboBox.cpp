@@ -1,7 +1,7 @@
 #include "app/UrlComboBox.h"
 
 #include <QAbstractItemView>
-#include <QLineEdit>
+#include <QItemSelectionModel>
 
 CUrlComboBox::CUrlComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
@@ -24,7 +24,10 @@ void CUrlComboBox::hidePopup() {
     }
 }
 
+// The highlighted item: the list's current item when it is also selected
+// (a list that merely has the focus makes its first item current).
 int CUrlComboBox::ListSelection() const {
     const QModelIndex index = view()->currentIndex();
-    return index.isValid() ? index.row() : -1;
+    const bool selected = index.isValid() && view()->selectionModel()->isSelected(index);
+    return selected ? index.row() : -1;
 }

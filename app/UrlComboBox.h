@@ -5,7 +5,7 @@
 
 class CUrlComboBox : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit CUrlComboBox(QWidget* parent = nullptr);
 
     void showPopup() override;
@@ -13,10 +13,10 @@ public:
     // The list's highlighted row while it is open or just closed; -1 for none.
     int ListSelection() const;
 
-signals:
+  signals:
     void dropDown();
     void closeUp();
 
-private:
+  private:
     bool m_bDropped = false;
 };

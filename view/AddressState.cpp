@@ -5,8 +5,14 @@
 std::string g_strAddressText;
 std::string g_strAddressUrl = std::string(kDefaultWebBase) + kDefaultWorldPath;
 
-std::string DefaultWorldUrl() { return LocalServerUrl() + kDefaultWorldPath; }
+std::string DefaultWorldUrl() {
+    return LocalServerUrl() + kDefaultWorldPath;
+}
 
-std::string GetAddressText() { return g_strAddressText; }
+std::string GetAddressText() {
+    return g_strAddressText;
+}
 
-void SetAddressUrl(std::string url) { g_strAddressUrl = std::move(url); }
+void SetAddressUrl(std::string url) {
+    g_strAddressUrl = std::move(url);
+}

@@ -15,8 +15,14 @@ std::string ReadSettingText(const char* key, const std::string& fallback) {
     return value.isEmpty() ? fallback : value.toStdString();
 }
 
-std::string LocalServerUrl() { return ReadSettingText(kSettingLocalServer, kDefaultWebBase); }
+std::string LocalServerUrl() {
+    return ReadSettingText(kSettingLocalServer, kDefaultWebBase);
+}
 
-std::string HomeSiteUrl() { return ReadSettingText(kSettingHomeSite, kDefaultWebBase); }
+std::string HomeSiteUrl() {
+    return ReadSettingText(kSettingHomeSite, kDefaultWebBase);
+}
 
-std::string SearchServiceUrl() { return ReadSettingText(kSettingSearchService, kDefaultWebBase); }
+std::string SearchServiceUrl() {
+    return ReadSettingText(kSettingSearchService, kDefaultWebBase);
+}

@@ -20,7 +20,9 @@ bool RunReported(F&& work) {
 
 }  // namespace
 
-void CCmdRouter::SetChain(std::vector<CCmdTarget*> chain) { m_chain = std::move(chain); }
+void CCmdRouter::SetChain(std::vector<CCmdTarget*> chain) {
+    m_chain = std::move(chain);
+}
 
 bool CCmdRouter::Route(unsigned id, CmdPhase phase, CCmdUI* ui) const {
     for (CCmdTarget* target : m_chain) {
@@ -31,7 +33,9 @@ bool CCmdRouter::Route(unsigned id, CmdPhase phase, CCmdUI* ui) const {
     return false;
 }
 
-bool CCmdRouter::HasHandler(unsigned id) const { return Route(id, CmdPhase::Probe, nullptr); }
+bool CCmdRouter::HasHandler(unsigned id) const {
+    return Route(id, CmdPhase::Probe, nullptr);
+}
 
 void CCmdRouter::UpdateCmdUI(CCmdUI& ui) const {
     RunReported([&] { return Route(ui.m_nID, CmdPhase::Update, &ui); });

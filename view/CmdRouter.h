@@ -6,7 +6,7 @@
 #include "view/CmdTarget.h"
 
 class CCmdRouter {
-public:
+  public:
     void SetChain(std::vector<CCmdTarget*> chain);
 
     // Runs the update handler; without one, the item is enabled exactly
@@ -18,7 +18,7 @@ public:
     bool Execute(unsigned id) const;
     bool HasHandler(unsigned id) const;
 
-private:
+  private:
     bool Route(unsigned id, CmdPhase phase, CCmdUI* ui) const;
 
     std::vector<CCmdTarget*> m_chain;

@@ -19,7 +19,7 @@ struct CmdEntry {
 };
 
 class CCmdTarget {
-public:
+  public:
     virtual ~CCmdTarget() = default;
     // True when this target (or one it routes to) has an entry of that kind.
     virtual bool OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI);

@@ -5,6 +5,10 @@ void CCmdUI::Enable(bool on) {
     m_bEnableChanged = true;
 }
 
-void CCmdUI::SetCheck(int check) { m_check = check; }
+void CCmdUI::SetCheck(int check) {
+    m_check = check;
+}
 
-void CCmdUI::SetText(const std::string& text) { m_text = text; }
+void CCmdUI::SetText(const std::string& text) {
+    m_text = text;
+}

@@ -5,7 +5,7 @@
 #include <string>
 
 class CCmdUI {
-public:
+  public:
     explicit CCmdUI(unsigned id) : m_nID(id) {}
 
     void Enable(bool on = true);
@@ -19,7 +19,7 @@ public:
 
     const unsigned m_nID;
 
-private:
+  private:
     bool m_bEnabled = true;
     bool m_bEnableChanged = false;
     std::optional<int> m_check;

@@ -8,7 +8,7 @@
 class CQuorvaneView;
 
 class CDocument : public CCmdTarget {
-public:
+  public:
     const std::string& GetPathName() const { return m_strPathName; }
     // Sets the path and, from its file name, the title.
     void SetPathName(const std::string& path);
@@ -22,7 +22,7 @@ public:
     // Empties path and title, as a new document has them.
     void DeleteContents();
 
-private:
+  private:
     std::string m_strPathName;
     std::string m_strTitle;
     CQuorvaneView* m_pView = nullptr;

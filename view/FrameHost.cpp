@@ -29,15 +29,17 @@ QMessageBox::Icon IconOf(unsigned type) {
 
 int StandardMessageBox(const std::string& text, unsigned type) {
     QWidget* parent = g_pMainWnd != nullptr ? g_pMainWnd->MainWindow() : nullptr;
-    QMessageBox box(IconOf(type), kMessageBoxCaption, QString::fromStdString(text),
-                    QMessageBox::Ok, parent);
+    QMessageBox box(IconOf(type), kMessageBoxCaption, QString::fromStdString(text), QMessageBox::Ok,
+                    parent);
     box.exec();
     return IDOK;
 }
 
 }  // namespace
 
-IFrameHost* AfxGetMainWnd() { return g_pMainWnd; }
+IFrameHost* AfxGetMainWnd() {
+    return g_pMainWnd;
+}
 
 void AfxSetMainWnd(IFrameHost* frame) {
     g_pMainWnd = frame;

@@ -9,7 +9,7 @@
 class QWidget;
 
 class IFrameHost {
-public:
+  public:
     virtual ~IFrameHost() = default;
     virtual void SetStatusText(const std::string& text) = 0;
     virtual void ShowBrowserEvent(const vrml::BrowserEvent& event) = 0;

@@ -13,11 +13,11 @@ constexpr std::size_t kHistoryWindowSize = 20;
 
 // The newest entries, oldest first, in a window of kHistoryWindowSize.
 class CHistoryWindow {
-public:
+  public:
     void Push(std::string entry);  // drops the oldest place when full
     const std::deque<std::string>& Places() const { return m_places; }
 
-private:
+  private:
     std::deque<std::string> m_places;
 };
 

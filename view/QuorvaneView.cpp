@@ -29,11 +29,14 @@ void ForwardToFrame(const vrml::BrowserEvent& event) {
 
 }  // namespace
 
-CQuorvaneView::CQuorvaneView(QWidget* parent) : QWidget(parent), m_startControl(StartControlWindow) {
+CQuorvaneView::CQuorvaneView(QWidget* parent)
+    : QWidget(parent), m_startControl(StartControlWindow) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-CQuorvaneView::~CQuorvaneView() { OnDestroy(); }
+CQuorvaneView::~CQuorvaneView() {
+    OnDestroy();
+}
 
 std::span<const CmdEntry<CQuorvaneView>> CQuorvaneView::GetMessageMap() {
     static const CmdEntry<CQuorvaneView> map[] = {
@@ -54,9 +57,13 @@ bool CQuorvaneView::OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) {
     return false;
 }
 
-void CQuorvaneView::SetControlStarter(ControlStarter starter) { m_startControl = std::move(starter); }
+void CQuorvaneView::SetControlStarter(ControlStarter starter) {
+    m_startControl = std::move(starter);
+}
 
-void CQuorvaneView::AddCommandTarget(CCmdTarget* target) { m_commandTargets.push_back(target); }
+void CQuorvaneView::AddCommandTarget(CCmdTarget* target) {
+    m_commandTargets.push_back(target);
+}
 
 void CQuorvaneView::OnInitialUpdate() {
     g_strHistoryPath = GetHistoryFilePath();
@@ -90,9 +97,13 @@ bool CQuorvaneView::SaveWorldTo(const std::string& path) {
     return m_pControl ? m_pControl->SaveWorld(path) : false;
 }
 
-std::string CQuorvaneView::GetHistoryFilePath() const { return ::GetHistoryFilePath(); }
+std::string CQuorvaneView::GetHistoryFilePath() const {
+    return ::GetHistoryFilePath();
+}
 
-std::string CQuorvaneView::GetBinFolder() const { return ::GetBinFolder(); }
+std::string CQuorvaneView::GetBinFolder() const {
+    return ::GetBinFolder();
+}
 
 void CQuorvaneView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -113,7 +124,9 @@ void CQuorvaneView::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), palette().window());
 }
 
-bool CQuorvaneView::OnEraseBkgnd() { return static_cast<bool>(m_pControl); }
+bool CQuorvaneView::OnEraseBkgnd() {
+    return static_cast<bool>(m_pControl);
+}
 
 void CQuorvaneView::OnDestroy() {
     if (m_pControl) {

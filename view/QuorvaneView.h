@@ -15,7 +15,7 @@ class CDocument;
 
 class CQuorvaneView : public QWidget, public CCmdTarget {
     Q_OBJECT
-public:
+  public:
     // Starts the control inside the view; false when it cannot start.
     using ControlStarter =
         std::function<bool(CVrmlControl& control, QWidget* parent, const QRect& rect)>;
@@ -42,7 +42,7 @@ public:
     // start and after the view's window is gone.
     std::unique_ptr<CVrmlControl> m_pControl;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -51,7 +51,7 @@ protected:
     void OnDestroy();
     void OnAddressGo();
 
-private:
+  private:
     static std::span<const CmdEntry<CQuorvaneView>> GetMessageMap();
     bool CreateControl();
 

@@ -16,7 +16,7 @@ namespace apptest {
 namespace {
 
 class AddressBarTest : public AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         ASSERT_TRUE(Start());

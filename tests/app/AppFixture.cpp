@@ -1,11 +1,11 @@
 #include "AppFixture.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSettings>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/AddressBar.h"
 #include "app/FileDialog.h"
@@ -29,7 +29,9 @@ bool StartWindowed(CVrmlControl& control, QWidget* parent, const QRect& rect) {
     return control.Create(parent, rect, 1);
 }
 
-bool StartNever(CVrmlControl&, QWidget*, const QRect&) { return false; }
+bool StartNever(CVrmlControl&, QWidget*, const QRect&) {
+    return false;
+}
 
 bool WaitFor(const std::function<bool()>& pred, int ms) {
     QElapsedTimer timer;
@@ -113,10 +115,16 @@ std::string AppTest::WaitForLoad() {
     return browser->url();
 }
 
-CMainFrame& AppTest::Frame() const { return *app->GetMainWnd(); }
+CMainFrame& AppTest::Frame() const {
+    return *app->GetMainWnd();
+}
 
-CQuorvaneView& AppTest::View() const { return *Frame().GetActiveView(); }
+CQuorvaneView& AppTest::View() const {
+    return *Frame().GetActiveView();
+}
 
-std::string AppTest::StatusText() const { return Frame().StatusBar()->GetWindowText(); }
+std::string AppTest::StatusText() const {
+    return Frame().StatusBar()->GetWindowText();
+}
 
 }  // namespace apptest

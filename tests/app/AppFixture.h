@@ -39,7 +39,7 @@ void RunIdle(int ms = 30);
 // A command target that handles the given commands by recording them, and
 // counts the update passes it is asked for.
 class CommandRecorder : public CCmdTarget {
-public:
+  public:
     explicit CommandRecorder(std::vector<unsigned> ids, bool withUpdate = false)
         : m_ids(std::move(ids)), m_bWithUpdate(withUpdate) {}
     bool OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) override;
@@ -47,13 +47,13 @@ public:
     std::vector<unsigned> executed;
     int updates = 0;
 
-private:
+  private:
     std::vector<unsigned> m_ids;
     bool m_bWithUpdate;
 };
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -69,8 +69,8 @@ protected:
 
     qvtest::TempDir dir;
     std::unique_ptr<CQuorvaneApp> app;
-    std::vector<std::string> boxes;               // message boxes shown
-    std::vector<std::string> nextFileNames;       // answers to the file dialogs
+    std::vector<std::string> boxes;                 // message boxes shown
+    std::vector<std::string> nextFileNames;         // answers to the file dialogs
     std::function<void(const std::string&)> onBox;  // runs while a box is up
 };
 

@@ -27,8 +27,8 @@ TEST_F(AppTest, BarsAreLaidOutAsStripsAroundTheView) {
     Frame().resize(1200, 800);
     RunIdle();
     const QWidget* frame = &Frame();
-    const QRect client = Frame().centralWidget()->geometry().united(
-        RectIn(Frame().ButtonBar(), frame));
+    const QRect client =
+        Frame().centralWidget()->geometry().united(RectIn(Frame().ButtonBar(), frame));
     const QRect buttons = RectIn(Frame().ButtonBar(), frame);
     const QRect vert = RectIn(Frame().VertBar(), frame);
     const QRect address = RectIn(Frame().AddressBar(), frame);
@@ -55,7 +55,8 @@ TEST_F(AppTest, BarsAreLaidOutAsStripsAroundTheView) {
     // The vertical bar: six buttons in one column at its top, six times as wide as high.
     int lastTop = -1;
     for (int i = 0; i < Frame().VertBar()->GetCount(); ++i) {
-        const QRect button = RectIn(Frame().VertBar()->ButtonOf(Frame().VertBar()->GetItemID(i)), frame);
+        const QRect button =
+            RectIn(Frame().VertBar()->ButtonOf(Frame().VertBar()->GetItemID(i)), frame);
         EXPECT_EQ(button.left(), RectIn(Frame().VertBar()->ButtonOf(ID_RENDER_MODE), frame).left());
         EXPECT_GT(button.top(), lastTop);
         lastTop = button.top();
@@ -109,9 +110,9 @@ TEST_F(AppTest, PromptsShowWhileThePointerRestsAndReadyAfter) {
 
 TEST_F(AppTest, NoToolTipOnAnyBar) {
     ASSERT_TRUE(Start());
-    for (QWidget* button : {Frame().ButtonBar()->ButtonOf(ID_FILE_NEW),
-                            Frame().VertBar()->ButtonOf(ID_RENDER_MODE),
-                            Frame().AddressBar()->ButtonOf(ID_ADDRESS_GO)}) {
+    for (QWidget* button :
+         {Frame().ButtonBar()->ButtonOf(ID_FILE_NEW), Frame().VertBar()->ButtonOf(ID_RENDER_MODE),
+          Frame().AddressBar()->ButtonOf(ID_ADDRESS_GO)}) {
         QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(button, &help);
         EXPECT_FALSE(QToolTip::isVisible());
@@ -140,7 +141,8 @@ TEST_F(AppTest, AnIdleProgramRunsNoFurtherIdlePasses) {
     RunIdle(200);  // settle: first paints, layout
     const long long before = Frame().IdleUpdater()->PassCount();
     RunIdle(300);
-    EXPECT_LE(Frame().IdleUpdater()->PassCount() - before, 3);
+    EXPECT_LE(Frame().IdleUpdater()->PassCount() - before, 3)
+        << Frame().IdleUpdater()->PassCount() - before << " passes";
 }
 
 TEST_F(AppTest, ResizingTheFrameResizesTheControlToTheViewAtTheOrigin) {

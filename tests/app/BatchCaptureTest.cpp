@@ -9,12 +9,12 @@
 
 namespace {
 
-struct Run {
+struct CaptureRun {
     int status;
     std::string err;
 };
 
-Run Capture(const QStringList& arguments) {
+CaptureRun Capture(const QStringList& arguments) {
     QProcess process;
     process.start(QString(QV_OUTPUT_DIR) + "/quorvane", arguments);
     process.waitForFinished(120000);
@@ -25,8 +25,8 @@ TEST(BatchCaptureTest, DrawsTheWorldFromItsViewpointAtTheSize) {
     qvtest::TempDir dir;
     const std::string world = dir.write("box.wrl", apptest::kBoxWorld);
     const std::string out = dir.file("shot.png");
-    const Run run = Capture({"--capture-to", QString::fromStdString(out), "--size", "160x120",
-                             QString::fromStdString(world)});
+    const CaptureRun run = Capture({"--capture-to", QString::fromStdString(out), "--size",
+                                    "160x120", QString::fromStdString(world)});
     if (run.status == 2 && run.err.find("OpenGL") != std::string::npos) {
         GTEST_SKIP() << run.err;
     }
@@ -42,9 +42,11 @@ TEST(BatchCaptureTest, AWorldThatCannotLoadSaysWhyAndWritesNothing) {
     qvtest::TempDir dir;
     const std::string out = dir.file("shot.png");
     for (const std::string& world :
-         {dir.file("missing.wrl"), dir.write("bad.wrl", "#VRML V2.0 utf8\nShape { geometry Box { size 1 1 1 } \n")}) {
+         {dir.file("missing.wrl"),
+          dir.write("bad.wrl", "#VRML V2.0 utf8\nShape { geometry Box { size 1 1 1 } \n")}) {
         SCOPED_TRACE(world);
-        const Run run = Capture({"--capture-to", QString::fromStdString(out), QString::fromStdString(world)});
+        const CaptureRun run =
+            Capture({"--capture-to", QString::fromStdString(out), QString::fromStdString(world)});
         if (run.err.find("OpenGL") != std::string::npos) {
             GTEST_SKIP() << run.err;
         }

@@ -15,6 +15,7 @@
 #include "app/StatusBar.h"
 #include "view/CommandIds.h"
 #include "view/QuorvaneView.h"
+#include "vrml/Browser.h"
 
 namespace apptest {
 namespace {
@@ -77,10 +78,12 @@ TEST_F(AppTest, SaveAsWritesAWorldThatLoadsAgain) {
     Frame().OnCommand(ID_FILE_SAVE_AS);
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(QFile::exists(QString::fromStdString(copy)));
+    RunIdle();  // the caption follows at the next idle pass
     EXPECT_EQ(Frame().windowTitle().toStdString(), "copy.wrl - Quorvane");
     EXPECT_EQ(app->RecentFiles().Files().front(), copy);
 
     Frame().OnCommand(ID_FILE_NEW);
+    RunIdle();
     EXPECT_EQ(Frame().windowTitle().toStdString(), "Untitled - Quorvane");
     ASSERT_TRUE(app->OpenDocumentFile(copy));
     EXPECT_NE(WaitForLoad().find("copy.wrl"), std::string::npos);

@@ -29,18 +29,24 @@ std::vector<Popup> MenuOf(QMenuBar* bar) {
     for (QAction* top : bar->actions()) {
         Popup popup{top->text().toStdString(), {}};
         for (QAction* action : top->menu()->actions()) {
-            popup.items.push_back(action->isSeparator()
-                                      ? Item{"", 0}
-                                      : Item{action->text().toStdString(), action->data().toUInt()});
+            popup.items.push_back(action->isSeparator() ? Item{"", 0}
+                                                        : Item{action->text().toStdString(),
+                                                               action->data().toUInt()});
         }
         popups.push_back(popup);
     }
     return popups;
 }
 
-bool operator==(const Item& a, const Item& b) { return a.text == b.text && a.id == b.id; }
-bool operator==(const Popup& a, const Popup& b) { return a.title == b.title && a.items == b.items; }
-void PrintTo(const Popup& p, std::ostream* os) { *os << p.title << " (" << p.items.size() << ")"; }
+bool operator==(const Item& a, const Item& b) {
+    return a.text == b.text && a.id == b.id;
+}
+bool operator==(const Popup& a, const Popup& b) {
+    return a.title == b.title && a.items == b.items;
+}
+void PrintTo(const Popup& p, std::ostream* os) {
+    *os << p.title << " (" << p.items.size() << ")";
+}
 
 QAction* MenuItem(CMainFrame& frame, unsigned id) {
     QAction* action = frame.Menu()->ActionOf(id);
@@ -93,11 +99,11 @@ TEST_F(AppTest, TheMenuIsExactlyTheCommandTablesMenu) {
 TEST_F(AppTest, ItemsNobodyHandlesAreGreyedAndTheOthersEnabled) {
     ASSERT_TRUE(Start());
     const std::vector<std::pair<unsigned, bool>> cases = {
-        {ID_FILE_NEW, true},        {ID_FILE_OPEN, true},        {ID_FILE_SAVE, true},
-        {ID_FILE_SAVE_AS, true},    {ID_APP_EXIT, true},         {ID_FILE_MRU_FILE1, false},
-        {ID_EDIT_UNDO, false},      {ID_EDIT_CUT, false},        {ID_EDIT_COPY, false},
-        {ID_EDIT_PASTE, false},     {ID_VIEW_TOOLBAR, true},     {ID_VIEW_ADDRESS_BAR, true},
-        {ID_VIEW_VERT_BAR, true},   {ID_VIEW_STATUS_BAR, true},  {ID_VIEW_GO_BAR, false},
+        {ID_FILE_NEW, true},      {ID_FILE_OPEN, true},       {ID_FILE_SAVE, true},
+        {ID_FILE_SAVE_AS, true},  {ID_APP_EXIT, true},        {ID_FILE_MRU_FILE1, false},
+        {ID_EDIT_UNDO, false},    {ID_EDIT_CUT, false},       {ID_EDIT_COPY, false},
+        {ID_EDIT_PASTE, false},   {ID_VIEW_TOOLBAR, true},    {ID_VIEW_ADDRESS_BAR, true},
+        {ID_VIEW_VERT_BAR, true}, {ID_VIEW_STATUS_BAR, true}, {ID_VIEW_GO_BAR, false},
         {ID_APP_ABOUT, true},
     };
     for (const auto& [id, enabled] : cases) {
@@ -121,19 +127,25 @@ TEST_F(AppTest, ItemsNobodyHandlesAreGreyedAndTheOthersEnabled) {
 TEST_F(AppTest, AcceleratorsReachTheirCommands) {
     ASSERT_TRUE(Start());
     const std::vector<std::pair<QKeySequence, unsigned>> cases = {
-        {QKeySequence("Ctrl+N"), ID_FILE_NEW},       {QKeySequence("Ctrl+O"), ID_FILE_OPEN},
-        {QKeySequence("Ctrl+S"), ID_FILE_SAVE},      {QKeySequence("Ctrl+Z"), ID_EDIT_UNDO},
-        {QKeySequence("Ctrl+X"), ID_EDIT_CUT},       {QKeySequence("Ctrl+C"), ID_EDIT_COPY},
-        {QKeySequence("Ctrl+V"), ID_EDIT_PASTE},     {QKeySequence("Alt+Backspace"), ID_EDIT_UNDO},
-        {QKeySequence("Shift+Delete"), ID_EDIT_CUT}, {QKeySequence("Ctrl+Insert"), ID_EDIT_COPY},
-        {QKeySequence("Shift+Insert"), ID_EDIT_PASTE}, {QKeySequence("F6"), ID_NEXT_PANE},
+        {QKeySequence("Ctrl+N"), ID_FILE_NEW},
+        {QKeySequence("Ctrl+O"), ID_FILE_OPEN},
+        {QKeySequence("Ctrl+S"), ID_FILE_SAVE},
+        {QKeySequence("Ctrl+Z"), ID_EDIT_UNDO},
+        {QKeySequence("Ctrl+X"), ID_EDIT_CUT},
+        {QKeySequence("Ctrl+C"), ID_EDIT_COPY},
+        {QKeySequence("Ctrl+V"), ID_EDIT_PASTE},
+        {QKeySequence("Alt+Backspace"), ID_EDIT_UNDO},
+        {QKeySequence("Shift+Delete"), ID_EDIT_CUT},
+        {QKeySequence("Ctrl+Insert"), ID_EDIT_COPY},
+        {QKeySequence("Shift+Insert"), ID_EDIT_PASTE},
+        {QKeySequence("F6"), ID_NEXT_PANE},
         {QKeySequence("Shift+F6"), ID_PREV_PANE},
     };
     std::vector<unsigned> ids;
     for (const auto& c : cases) {
         ids.push_back(c.second);
     }
-    CommandRecorder recorder(ids);
+    CommandRecorder recorder(ids, /*withUpdate=*/true);
     View().AddCommandTarget(&recorder);
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));

@@ -9,10 +9,12 @@
 namespace {
 
 class ShellRegistrationTest : public ::testing::Test {
-protected:
+  protected:
     CShellFolders Folders() const {
-        return {QString::fromStdString(dir.file("data")), QString::fromStdString(dir.file("config")),
-                {QString::fromStdString(dir.file("sys"))}, {QString::fromStdString(dir.file("xdg"))}};
+        return {QString::fromStdString(dir.file("data")),
+                QString::fromStdString(dir.file("config")),
+                {QString::fromStdString(dir.file("sys"))},
+                {QString::fromStdString(dir.file("xdg"))}};
     }
     std::string Read(const std::string& name) const { return qvtest::readFile(dir.file(name)); }
 
@@ -28,7 +30,8 @@ TEST_F(ShellRegistrationTest, WritesTheDesktopEntryTheMimeTypeAndTheIcon) {
     for (const char* glob : {"*.wrl\"", "*.wrz\"", "*.wrl.gz\""}) {
         EXPECT_NE(mime.find(glob), std::string::npos) << glob;
     }
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(dir.file("data/icons/hicolor/48x48/apps/quorvane.png"))));
+    EXPECT_TRUE(QFile::exists(
+        QString::fromStdString(dir.file("data/icons/hicolor/48x48/apps/quorvane.png"))));
 }
 
 TEST_F(ShellRegistrationTest, TakesTheTypeOnlyWhileNoOtherApplicationHoldsIt) {
@@ -39,10 +42,10 @@ TEST_F(ShellRegistrationTest, TakesTheTypeOnlyWhileNoOtherApplicationHoldsIt) {
         const char* userListAfter;  // config/mimeapps.list afterwards
     };
     const std::vector<Case> cases = {
-        {"nobody holds it", nullptr, "",
-         "[Default Applications]\nmodel/vrml=quorvane.desktop;\n"},
+        {"nobody holds it", nullptr, "", "[Default Applications]\nmodel/vrml=quorvane.desktop;\n"},
         {"other entries are kept", "config/mimeapps.list",
-         "[Added Associations]\ntext/plain=ed.desktop;\n[Default Applications]\nimage/png=v.desktop;\n",
+         "[Added Associations]\ntext/plain=ed.desktop;\n[Default "
+         "Applications]\nimage/png=v.desktop;\n",
          "[Added Associations]\ntext/plain=ed.desktop;\n[Default Applications]\n"
          "model/vrml=quorvane.desktop;\nimage/png=v.desktop;\n"},
         {"the user chose another", "config/mimeapps.list",

@@ -79,8 +79,9 @@ TEST_F(AppTest, HelpAndVersionPrintAndExit) {
         int status;
         const char* shows;
     };
-    for (const Case& c : {Case{{"--help"}, 0, "Usage: quorvane"}, Case{{"--version"}, 0, "Quorvane "},
-                          Case{{"--bogus"}, 1, "unknown option"}}) {
+    for (const Case& c :
+         {Case{{"--help"}, 0, "Usage: quorvane"}, Case{{"--version"}, 0, "Quorvane "},
+          Case{{"--bogus"}, 1, "unknown option"}}) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         QProcess process;
         process.start(program, c.arguments);

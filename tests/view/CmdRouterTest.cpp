@@ -13,8 +13,9 @@ namespace {
 
 // A target with one table: every entry records its name when it runs.
 class RecordingTarget : public CCmdTarget {
-public:
-    RecordingTarget(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
+  public:
+    RecordingTarget(std::string name, std::vector<std::string>* log)
+        : m_name(std::move(name)), m_log(log) {}
     bool OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* ui) override {
         return DispatchCmdMap(*this, Map(), id, phase, ui);
     }
@@ -24,7 +25,7 @@ public:
     void OnUpdateChecked(CCmdUI* ui) { ui->SetCheck(1); }
     void OnUpdateDisabled(CCmdUI* ui) { ui->Enable(false); }
 
-private:
+  private:
     static std::span<const CmdEntry<RecordingTarget>> Map() {
         static const CmdEntry<RecordingTarget> map[] = {
             {1, &RecordingTarget::OnShared},
@@ -40,7 +41,7 @@ private:
 };
 
 class CmdRouterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_previous = AfxSetMessageBoxHandler([this](const std::string& text, unsigned) {
             boxes.push_back(text);
@@ -82,8 +83,8 @@ TEST_F(CmdRouterTest, UpdateHandlersDecideEnabledAndCheck) {
     };
     // 1: handler only; 3: update that checks; 4: update that disables;
     // 5: update without a command handler and without Enable.
-    for (const Case& c : {Case{1, true, {}}, Case{3, true, 1}, Case{4, false, {}},
-                          Case{5, false, 1}}) {
+    for (const Case& c :
+         {Case{1, true, {}}, Case{3, true, 1}, Case{4, false, {}}, Case{5, false, 1}}) {
         SCOPED_TRACE(c.id);
         CCmdUI ui(c.id);
         router.UpdateCmdUI(ui);

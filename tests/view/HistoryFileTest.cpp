@@ -23,7 +23,7 @@ std::string Entries(int from, int to) {  // "uFROM\r\n...\r\nuTO"
 }
 
 class HistoryFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_strHistoryPath = dir.file("history.txt"); }
     void TearDown() override { g_strHistoryPath.clear(); }
     std::string Content() const { return qvtest::readFile(g_strHistoryPath); }
@@ -46,14 +46,14 @@ TEST_F(HistoryFileTest, AppendRewritesTheFileByteForByte) {
         {"twenty plus one drops the oldest", Entries(1, 20), "new", Entries(2, 20) + "\r\nnew",
          "new"},
         {"LF-only lines are one entry", "a\nb\nc", "d", "abc\r\nd", "d"},
-        {"blank lines and a final break take no place", "a\r\n\r\n\r\nb\r\n", "c",
-         "a\r\nb\r\nc", "c"},
+        {"blank lines and a final break take no place", "a\r\n\r\n\r\nb\r\n", "c", "a\r\nb\r\nc",
+         "c"},
         {"more than twenty by hand keeps the newest nineteen", Entries(1, 25), "z",
          Entries(7, 25) + "\r\nz", "z"},
         {"the same URL twice is listed twice", "a", "a", "a\r\na", "a"},
         {"empty URL takes the newest place", "a\r\nb", "", "a\r\nb\r\n", "b"},
-        {"empty URL pushes out the oldest of twenty", Entries(1, 20), "",
-         Entries(2, 20) + "\r\n", "u20"},
+        {"empty URL pushes out the oldest of twenty", Entries(1, 20), "", Entries(2, 20) + "\r\n",
+         "u20"},
     };
     for (const AppendCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,12 +69,9 @@ TEST_F(HistoryFileTest, AppendRewritesTheFileByteForByte) {
 
 TEST_F(HistoryFileTest, ReadersSplitByTheRule) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-        {"", {}},
-        {"\r\n\r\n", {}},
-        {"one", {"one"}},
-        {"one\r\ntwo\r\nthree", {"one", "two", "three"}},
-        {"x\ny\n", {"xy"}},
-        {"\ra\rb\r", {"a", "b"}},
+        {"", {}},           {"\r\n\r\n", {}},
+        {"one", {"one"}},   {"one\r\ntwo\r\nthree", {"one", "two", "three"}},
+        {"x\ny\n", {"xy"}}, {"\ra\rb\r", {"a", "b"}},
     };
     for (const auto& [bytes, entries] : cases) {
         SCOPED_TRACE(bytes);
@@ -96,7 +93,7 @@ TEST_F(HistoryFileTest, MissingFileReadsEmpty) {
 
 // Files may grow to limit bytes only, for the life of the object (root too).
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t limit) {
         ::getrlimit(RLIMIT_FSIZE, &m_old);
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -109,7 +106,7 @@ public:
         std::signal(SIGXFSZ, m_oldHandler);
     }
 
-private:
+  private:
     rlimit m_old{};
     void (*m_oldHandler)(int);
 };
