@@ -38,7 +38,7 @@ std::optional<std::string> StatusTextOf(const vrml::BrowserEvent& event) {
         case Kind::Progress:
             return ProgressText(event);
         case Kind::Loaded:
-            return WithDetail(kLoaded + event.url, event.text);
+            return event.text.empty() ? kLoaded + event.url : event.text;
         case Kind::Failed:
             return WithDetail(kFailed + event.url, event.text);
         case Kind::Warning:
