@@ -13,7 +13,9 @@ constexpr const char* kNotCreated = "The VRML browser control is not running";
 
 CVrmlControl::CVrmlControl(vrml::BrowserSettings settings) : settings_(settings) {}
 
-CVrmlControl::~CVrmlControl() { DestroyWindow(); }
+CVrmlControl::~CVrmlControl() {
+    DestroyWindow();
+}
 
 bool CVrmlControl::Create(QWidget* parent, const QRect& rect, int id) {
     if (!vrml::BrowserWidget::openGLAvailable()) {
@@ -37,9 +39,13 @@ bool CVrmlControl::CreateHeadless() {
     return true;
 }
 
-bool CVrmlControl::IsCreated() const { return browser_ != nullptr; }
+bool CVrmlControl::IsCreated() const {
+    return browser_ != nullptr;
+}
 
-QWidget* CVrmlControl::GetWindow() const { return window_.data(); }
+QWidget* CVrmlControl::GetWindow() const {
+    return window_.data();
+}
 
 vrml::BrowserWidget* CVrmlControl::widget() const {
     return static_cast<vrml::BrowserWidget*>(window_.data());
@@ -65,7 +71,9 @@ void CVrmlControl::SetWindowText(const std::string& text) {
     }
 }
 
-std::string CVrmlControl::GetWindowText() const { return windowText_; }
+std::string CVrmlControl::GetWindowText() const {
+    return windowText_;
+}
 
 void CVrmlControl::SetEventCallback(vrml::BrowserEventCallback callback) {
     browser().setEventCallback(std::move(callback));
@@ -78,51 +86,89 @@ vrml::Browser& CVrmlControl::browser() {
     return *browser_;
 }
 
-vrml::Browser* CVrmlControl::GetBrowser() const { return browser_.get(); }
+vrml::Browser* CVrmlControl::GetBrowser() const {
+    return browser_.get();
+}
 
-std::string CVrmlControl::GetUrl() { return browser().url(); }
+std::string CVrmlControl::GetUrl() {
+    return browser().url();
+}
 
-void CVrmlControl::SetUrl(const std::string& url) { browser().load(url); }
+void CVrmlControl::SetUrl(const std::string& url) {
+    browser().load(url);
+}
 
-std::string CVrmlControl::GetRenderMode() { return browser().renderMode(); }
+std::string CVrmlControl::GetRenderMode() {
+    return browser().renderMode();
+}
 
-void CVrmlControl::SetRenderMode(const std::string& mode) { browser().setRenderMode(mode); }
+void CVrmlControl::SetRenderMode(const std::string& mode) {
+    browser().setRenderMode(mode);
+}
 
-short CVrmlControl::GetHeadlight() { return browser().headlight(); }
+short CVrmlControl::GetHeadlight() {
+    return browser().headlight();
+}
 
-void CVrmlControl::SetHeadlight(short on) { browser().setHeadlight(on); }
+void CVrmlControl::SetHeadlight(short on) {
+    browser().setHeadlight(on);
+}
 
-bool CVrmlControl::GetTourPlaying() { return browser().tourPlaying(); }
+bool CVrmlControl::GetTourPlaying() {
+    return browser().tourPlaying();
+}
 
-void CVrmlControl::SetTourPlaying(bool play) { browser().setTourPlaying(play); }
+void CVrmlControl::SetTourPlaying(bool play) {
+    browser().setTourPlaying(play);
+}
 
-std::string CVrmlControl::GetViewpointName() { return browser().viewpointName(); }
+std::string CVrmlControl::GetViewpointName() {
+    return browser().viewpointName();
+}
 
-void CVrmlControl::SetWorldLabelA(const std::string& text) { browser().setWorldLabel(0, text); }
+void CVrmlControl::SetWorldLabelA(const std::string& text) {
+    browser().setWorldLabel(0, text);
+}
 
-void CVrmlControl::SetWorldLabelB(const std::string& text) { browser().setWorldLabel(1, text); }
+void CVrmlControl::SetWorldLabelB(const std::string& text) {
+    browser().setWorldLabel(1, text);
+}
 
 NodeHandle CVrmlControl::CreateVrmlFromString(const std::string& vrml) {
     return browser().createFromString(vrml);
 }
 
-NodeHandle CVrmlControl::GetNodeByName(const std::string& name) { return browser().nodeByName(name); }
+NodeHandle CVrmlControl::GetNodeByName(const std::string& name) {
+    return browser().nodeByName(name);
+}
 
-void CVrmlControl::AddNode(NodeHandle node) { browser().addNode(node); }
+void CVrmlControl::AddNode(NodeHandle node) {
+    browser().addNode(node);
+}
 
 void CVrmlControl::SetNodeName(NodeHandle node, const std::string& name) {
     browser().setNodeName(node, name);
 }
 
-std::string CVrmlControl::DescribeNode(NodeHandle node) { return browser().describeNode(node); }
+std::string CVrmlControl::DescribeNode(NodeHandle node) {
+    return browser().describeNode(node);
+}
 
-bool CVrmlControl::SaveWorld(const std::string& path) { return browser().save(path); }
+bool CVrmlControl::SaveWorld(const std::string& path) {
+    return browser().save(path);
+}
 
-void CVrmlControl::RecordViewpoint(const std::string& name) { browser().recordViewpoint(name); }
+void CVrmlControl::RecordViewpoint(const std::string& name) {
+    browser().recordViewpoint(name);
+}
 
-bool CVrmlControl::InvokeOption(bool on) { return browser().invokeOption(on); }
+bool CVrmlControl::InvokeOption(bool on) {
+    return browser().invokeOption(on);
+}
 
-bool CVrmlControl::RemoveNode(NodeHandle node) { return browser().removeNode(node); }
+bool CVrmlControl::RemoveNode(NodeHandle node) {
+    return browser().removeNode(node);
+}
 
 void CVrmlControl::SetViewpoint(float posX, float posY, float posZ, float axisX, float axisY,
                                 float axisZ, float angle, long) {
@@ -153,10 +199,18 @@ bool CVrmlControl::GetBoundingBox(NodeHandle, long, float* minX, float* minY, fl
     return true;
 }
 
-void CVrmlControl::SetAvatarMode(bool on) { browser().setAvatarMode(on); }
+void CVrmlControl::SetAvatarMode(bool on) {
+    browser().setAvatarMode(on);
+}
 
-bool CVrmlControl::GetAvatarMode() { return browser().avatarMode(); }
+bool CVrmlControl::GetAvatarMode() {
+    return browser().avatarMode();
+}
 
-void CVrmlControl::SetAvatarUrl(const std::string& url) { browser().setAvatarUrl(url); }
+void CVrmlControl::SetAvatarUrl(const std::string& url) {
+    browser().setAvatarUrl(url);
+}
 
-QImage CVrmlControl::GrabPixels() { return window_ ? widget()->grabPixels() : QImage(); }
+QImage CVrmlControl::GrabPixels() {
+    return window_ ? widget()->grabPixels() : QImage();
+}

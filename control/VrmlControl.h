@@ -23,12 +23,12 @@ class BrowserWidget;
 using NodeHandle = vrml::NodeHandle;
 
 class CVrmlControlError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class CVrmlControl {
-public:
+  public:
     explicit CVrmlControl(vrml::BrowserSettings settings = {});
     ~CVrmlControl();
     CVrmlControl(const CVrmlControl&) = delete;
@@ -87,7 +87,7 @@ public:
     // The browser behind the control, for tests and the batch mode.
     vrml::Browser* GetBrowser() const;
 
-private:
+  private:
     vrml::Browser& browser();
 
     vrml::BrowserWidget* widget() const;

@@ -30,7 +30,9 @@ struct BindStack::Entry {
 
 BindStack::BindStack(Changed changed) : changed_(std::move(changed)) {}
 
-BindStack::~BindStack() { clear(); }
+BindStack::~BindStack() {
+    clear();
+}
 
 void BindStack::add(SoNode* node) {
     if (node == nullptr || knows(node)) {

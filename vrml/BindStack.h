@@ -15,7 +15,7 @@ class SoSensor;
 namespace vrml {
 
 class BindStack {
-public:
+  public:
     using Changed = std::function<void(SoNode* bound)>;
 
     explicit BindStack(Changed changed);
@@ -34,7 +34,7 @@ public:
     SoNode* bound() const { return stack_.empty() ? nullptr : stack_.back(); }
     const std::vector<SoNode*>& known() const;
 
-private:
+  private:
     struct Entry;
     static void setBindChanged(void* data, SoSensor* sensor);
     void notifyBound(SoNode* previous);

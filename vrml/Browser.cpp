@@ -28,13 +28,14 @@
 #include "vrml/BindStack.h"
 #include "vrml/Camera.h"
 #include "vrml/CameraAnimator.h"
-#include "vrml/EngineTypes.h"
 #include "vrml/Engine.h"
+#include "vrml/EngineTypes.h"
 #include "vrml/Navigator.h"
 #include "vrml/NodeRegistry.h"
 #include "vrml/PointerSensors.h"
 #include "vrml/SceneGraph.h"
 #include "vrml/SceneStats.h"
+#include "vrml/TimeSensors.h"
 #include "vrml/Tour.h"
 #include "vrml/Url.h"
 #include "vrml/WorldLoader.h"
@@ -75,7 +76,8 @@ struct Browser::Impl {
     NodeRegistry registry;
     BindStack viewpoints{[this](SoNode* n) { viewpointBound(n); }};
     BindStack navInfos{[this](SoNode* n) { navInfoBound(n); }};
-    BindStack backgrounds{[this](SoNode* n) { graph.setBoundBackground(static_cast<BoundBackground*>(n)); }};
+    BindStack backgrounds{
+        [this](SoNode* n) { graph.setBoundBackground(static_cast<BoundBackground*>(n)); }};
     BindStack fogs{[this](SoNode* n) { graph.setBoundFog(static_cast<BoundFog*>(n)); }};
     std::map<SoNode*, SoPath*> viewpointPaths;
     CameraAnimator animator;
@@ -86,8 +88,8 @@ struct Browser::Impl {
     SoSceneManager* sceneManager = new SoSceneManager;
     BrowserEventCallback callback;
 
-    std::string url;          // the world shown
-    std::string loadingUrl;   // the world being loaded
+    std::string url;         // the world shown
+    std::string loadingUrl;  // the world being loaded
     std::string bindAfterLoad;
     std::optional<ViewRecord> viewAfterReload;
     SceneRef world;
@@ -117,10 +119,7 @@ struct Browser::Impl {
     std::string hoverUrl;
 
     Impl(Browser& b, const BrowserSettings& s)
-        : self(b),
-          settings(s),
-          loader(s, loaderEvents()),
-          avatarLoader(s, avatarEvents()) {
+        : self(b), settings(s), loader(s, loaderEvents()), avatarLoader(s, avatarEvents()) {
         sceneManager->setSceneGraph(graph.root());
         sceneManager->setRenderCallback(&Impl::renderRequested, this);
         sceneManager->setBackgroundColor(SbColor(0, 0, 0));
@@ -152,8 +151,14 @@ struct Browser::Impl {
             emitEvent(BrowserEvent::Kind::Progress, loadingUrl.empty() ? url : loadingUrl, {},
                       received, total);
         };
-        e.warning = [this](const std::string& w) { emitEvent(BrowserEvent::Kind::Warning, url, w); };
+        e.warning = [this](const std::string& w) {
+            emitEvent(BrowserEvent::Kind::Warning, url, w);
+        };
         e.changed = [this] { sceneChanged(); };
+        e.inlineArrived = [this](SoNode* scene) {
+            registerBindables(world.get());
+            startTimeSensors(scene);
+        };
         e.finished = [this] { resourcesFinished(); };
         return e;
     }
@@ -167,8 +172,9 @@ struct Browser::Impl {
         return e;
     }
 
-    void emitEvent(BrowserEvent::Kind kind, const std::string& address, const std::string& text = {},
-                   std::int64_t received = 0, std::int64_t total = -1) {
+    void emitEvent(BrowserEvent::Kind kind, const std::string& address,
+                   const std::string& text = {}, std::int64_t received = 0,
+                   std::int64_t total = -1) {
         if (!callback) {
             return;
         }
@@ -229,6 +235,7 @@ struct Browser::Impl {
         boundName.clear();
         registerBindables(world.get());
         bindFirst();
+        startTimeSensors(world.get());
         worldBox = sceneBox();
         placeInitialCamera();
         if (viewAfterReload) {
@@ -459,7 +466,8 @@ struct Browser::Impl {
     bool bindByName(const std::string& name) {
         for (SoNode* node : viewpoints.known()) {
             const auto* vp = static_cast<SoVRMLViewpoint*>(node);
-            if (name == vp->description.getValue().getString() || name == node->getName().getString()) {
+            if (name == vp->description.getValue().getString() ||
+                name == node->getName().getString()) {
                 viewpoints.bind(node);
                 moveToViewpoint(node, true);
                 return true;
@@ -493,7 +501,8 @@ struct Browser::Impl {
     SbBox3f sceneBox() const {
         SoGetBoundingBoxAction bba{SbViewportRegion(width, height)};
         SbBox3f box;
-        for (SoNode* part : {static_cast<SoNode*>(graph.added()), static_cast<SoNode*>(graph.world())}) {
+        for (SoNode* part :
+             {static_cast<SoNode*>(graph.added()), static_cast<SoNode*>(graph.world())}) {
             bba.apply(part);
             SbBox3f b = bba.getBoundingBox();
             if (!b.isEmpty()) {
@@ -571,6 +580,7 @@ struct Browser::Impl {
         graph.added()->addChild(node);
         registry.markAdded(handle);
         registerBindables(node);
+        startTimeSensors(node);
         loader.loadResources(node, url);
         sceneChanged();
     }
@@ -633,7 +643,8 @@ struct Browser::Impl {
     SbViewportRegion viewport() const { return SbViewportRegion(width, height); }
 
     SoPath* pickPath(QPoint pos, SoRayPickAction& pick) const {
-        pick.setPoint(SbVec2s(static_cast<short>(pos.x()), static_cast<short>(height - 1 - pos.y())));
+        pick.setPoint(
+            SbVec2s(static_cast<short>(pos.x()), static_cast<short>(height - 1 - pos.y())));
         pick.setRadius(2.0f);
         pick.apply(graph.world());
         SoPickedPoint* pp = pick.getPickedPoint();
@@ -681,7 +692,8 @@ struct Browser::Impl {
     }
 
     void sendToScene(SoEvent& ev, QPoint pos) {
-        ev.setPosition(SbVec2s(static_cast<short>(pos.x()), static_cast<short>(height - 1 - pos.y())));
+        ev.setPosition(
+            SbVec2s(static_cast<short>(pos.x()), static_cast<short>(height - 1 - pos.y())));
         ev.setTime(SbTime::getTimeOfDay());
         sceneManager->processEvent(&ev);
     }
@@ -703,38 +715,57 @@ struct Browser::Impl {
     }
 };
 
-Browser::Browser(BrowserSettings settings, QObject* parent)
-    : QObject(parent), settings_(settings) {
+Browser::Browser(BrowserSettings settings, QObject* parent) : QObject(parent), settings_(settings) {
     initEngine();
     d_ = std::make_unique<Impl>(*this, settings_);
 }
 
 Browser::~Browser() = default;
 
-void Browser::setEventCallback(BrowserEventCallback callback) { d_->callback = std::move(callback); }
+void Browser::setEventCallback(BrowserEventCallback callback) {
+    d_->callback = std::move(callback);
+}
 
-void Browser::load(const std::string& urlOrPath) { d_->load(urlOrPath); }
+void Browser::load(const std::string& urlOrPath) {
+    d_->load(urlOrPath);
+}
 
-const std::string& Browser::url() const { return d_->url; }
+const std::string& Browser::url() const {
+    return d_->url;
+}
 
-bool Browser::isLoading() const { return !d_->loadingUrl.empty(); }
+bool Browser::isLoading() const {
+    return !d_->loadingUrl.empty();
+}
 
-bool Browser::isBusy() const { return isLoading() || d_->loader.pendingResources() > 0; }
+bool Browser::isBusy() const {
+    return isLoading() || d_->loader.pendingResources() > 0;
+}
 
-NodeHandle Browser::createFromString(const std::string& text) { return d_->createFromString(text); }
+NodeHandle Browser::createFromString(const std::string& text) {
+    return d_->createFromString(text);
+}
 
-void Browser::addNode(NodeHandle node) { d_->addNode(node); }
+void Browser::addNode(NodeHandle node) {
+    d_->addNode(node);
+}
 
-bool Browser::removeNode(NodeHandle node) { return d_->removeNode(node); }
+bool Browser::removeNode(NodeHandle node) {
+    return d_->removeNode(node);
+}
 
 std::string Browser::describeNode(NodeHandle node) const {
     SoNode* n = d_->registry.added(node);
     return n == nullptr ? std::string() : describeScene(n);
 }
 
-void Browser::setNodeName(NodeHandle node, const std::string& name) { d_->registry.setName(node, name); }
+void Browser::setNodeName(NodeHandle node, const std::string& name) {
+    d_->registry.setName(node, name);
+}
 
-NodeHandle Browser::nodeByName(const std::string& name) const { return d_->registry.byName(name); }
+NodeHandle Browser::nodeByName(const std::string& name) const {
+    return d_->registry.byName(name);
+}
 
 BoxRecord Browser::boundingBox() const {
     const SbBox3f box = d_->sceneBox();
@@ -746,7 +777,9 @@ BoxRecord Browser::boundingBox() const {
     return {lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]};
 }
 
-ViewRecord Browser::camera() const { return d_->camera.record(); }
+ViewRecord Browser::camera() const {
+    return d_->camera.record();
+}
 
 void Browser::setCamera(const ViewRecord& view) {
     d_->animator.stop();
@@ -758,7 +791,9 @@ void Browser::setCamera(const ViewRecord& view) {
     emit redrawNeeded();
 }
 
-std::string Browser::viewpointName() const { return d_->boundName; }
+std::string Browser::viewpointName() const {
+    return d_->boundName;
+}
 
 std::vector<std::string> Browser::viewpointNames() const {
     std::vector<std::string> names;
@@ -768,7 +803,9 @@ std::vector<std::string> Browser::viewpointNames() const {
     return names;
 }
 
-bool Browser::bindViewpoint(const std::string& name) { return d_->bindByName(name); }
+bool Browser::bindViewpoint(const std::string& name) {
+    return d_->bindByName(name);
+}
 
 void Browser::recordViewpoint(const std::string& name) {
     auto* vp = new SoVRMLViewpoint;
@@ -790,7 +827,9 @@ void Browser::recordViewpoint(const std::string& name) {
     d_->viewpoints.add(vp);
 }
 
-std::string Browser::renderMode() const { return d_->graph.renderMode(); }
+std::string Browser::renderMode() const {
+    return d_->graph.renderMode();
+}
 
 void Browser::setRenderMode(const std::string& mode) {
     if (d_->graph.setRenderMode(mode)) {
@@ -798,14 +837,18 @@ void Browser::setRenderMode(const std::string& mode) {
     }
 }
 
-short Browser::headlight() const { return d_->graph.headlight() ? 1 : 0; }
+short Browser::headlight() const {
+    return d_->graph.headlight() ? 1 : 0;
+}
 
 void Browser::setHeadlight(short on) {
     d_->graph.setHeadlight(on == 1);
     emit redrawNeeded();
 }
 
-bool Browser::tourPlaying() const { return d_->tour.playing(); }
+bool Browser::tourPlaying() const {
+    return d_->tour.playing();
+}
 
 void Browser::setTourPlaying(bool play) {
     if (play) {
@@ -815,18 +858,26 @@ void Browser::setTourPlaying(bool play) {
     }
 }
 
-bool Browser::avatarMode() const { return d_->avatarMode; }
+bool Browser::avatarMode() const {
+    return d_->avatarMode;
+}
 
 void Browser::setAvatarMode(bool on) {
     d_->avatarMode = on;
     d_->showAvatar();
 }
 
-void Browser::setAvatarUrl(const std::string& url) { d_->loadAvatar(url); }
+void Browser::setAvatarUrl(const std::string& url) {
+    d_->loadAvatar(url);
+}
 
-const std::string& Browser::avatarUrl() const { return d_->avatarUrl; }
+const std::string& Browser::avatarUrl() const {
+    return d_->avatarUrl;
+}
 
-std::string Browser::navigationType() const { return navModeName(d_->nav.mode()); }
+std::string Browser::navigationType() const {
+    return navModeName(d_->nav.mode());
+}
 
 void Browser::setNavigationType(const std::string& type) {
     d_->nav.setMode(navModeFromTypes({type}));
@@ -871,7 +922,9 @@ std::string Browser::worldLabel(int which) const {
     return (which == 0 || which == 1) ? d_->labels[which] : std::string();
 }
 
-std::string Browser::overlayText() const { return d_->overlay; }
+std::string Browser::overlayText() const {
+    return d_->overlay;
+}
 
 bool Browser::save(const std::string& path, std::string* error) {
     std::vector<SoNode*> parts;
@@ -884,15 +937,21 @@ bool Browser::save(const std::string& path, std::string* error) {
     return writeWorld(parts, d_->url, path, error);
 }
 
-SoNode* Browser::renderRoot() const { return d_->graph.root(); }
+SoNode* Browser::renderRoot() const {
+    return d_->graph.root();
+}
 
-void Browser::setViewportSize(int width, int height) { d_->setViewport(width, height); }
+void Browser::setViewportSize(int width, int height) {
+    d_->setViewport(width, height);
+}
 
 void Browser::setRenderCacheContext(std::uint32_t context) {
     d_->sceneManager->getGLRenderAction()->setCacheContext(context);
 }
 
-void Browser::renderFrame() { d_->sceneManager->render(TRUE, TRUE); }
+void Browser::renderFrame() {
+    d_->sceneManager->render(TRUE, TRUE);
+}
 
 void Browser::mousePress(QPoint pos, MouseButton button, Qt::KeyboardModifiers mods) {
     d_->lastPointer = pos;
@@ -965,8 +1024,12 @@ bool Browser::keyPress(int qtKey, Qt::KeyboardModifiers mods) {
     return false;
 }
 
-bool Browser::keyRelease(int) { return false; }
+bool Browser::keyRelease(int) {
+    return false;
+}
 
-bool Browser::isOverLink() const { return !d_->hoverUrl.empty(); }
+bool Browser::isOverLink() const {
+    return !d_->hoverUrl.empty();
+}
 
 }  // namespace vrml

@@ -40,7 +40,7 @@ class Avatar;
 
 class Browser : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Browser(BrowserSettings settings = {}, QObject* parent = nullptr);
     ~Browser() override;
 
@@ -104,11 +104,11 @@ public:
     bool keyRelease(int qtKey);
     bool isOverLink() const;
 
-signals:
+  signals:
     void redrawNeeded();
     void overlayChanged();
 
-private:
+  private:
     struct Impl;
     BrowserSettings settings_;
     std::unique_ptr<Impl> d_;

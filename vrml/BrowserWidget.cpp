@@ -110,7 +110,9 @@ void BrowserWidget::paintOverlay() {
     p.drawText(placed, Qt::AlignCenter, text);
 }
 
-QImage BrowserWidget::grabPixels() { return grabFramebuffer(); }
+QImage BrowserWidget::grabPixels() {
+    return grabFramebuffer();
+}
 
 QPoint BrowserWidget::pixelPos(const QPointF& pos) const {
     const qreal ratio = devicePixelRatioF();
@@ -128,7 +130,8 @@ void BrowserWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void BrowserWidget::mouseReleaseEvent(QMouseEvent* event) {
-    browser_.mouseRelease(pixelPos(event->position()), toButton(event->button()), event->modifiers());
+    browser_.mouseRelease(pixelPos(event->position()), toButton(event->button()),
+                          event->modifiers());
 }
 
 void BrowserWidget::wheelEvent(QWheelEvent* event) {

@@ -11,7 +11,7 @@ class Browser;
 
 class BrowserWidget : public QOpenGLWidget {
     Q_OBJECT
-public:
+  public:
     BrowserWidget(Browser& browser, QWidget* parent = nullptr);
     ~BrowserWidget() override;
 
@@ -22,7 +22,7 @@ public:
     QImage grabPixels();
     int framesDrawn() const { return frames_; }
 
-protected:
+  protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
@@ -33,7 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
-private:
+  private:
     QPoint pixelPos(const QPointF& pos) const;
     void paintOverlay();
 

@@ -58,7 +58,9 @@ Camera::Camera() : node_(new SoPerspectiveCamera) {
     apply();
 }
 
-Camera::~Camera() { node_->unref(); }
+Camera::~Camera() {
+    node_->unref();
+}
 
 void Camera::setRecord(const ViewRecord& record) {
     record_ = record;

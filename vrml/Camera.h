@@ -18,7 +18,7 @@ struct Pose {
 };
 
 class Camera {
-public:
+  public:
     Camera();
     ~Camera();
     Camera(const Camera&) = delete;
@@ -42,7 +42,7 @@ public:
     bool boxInView(const SbBox3f& box) const;
     Pose poseViewingBox(const SbBox3f& box) const;
 
-private:
+  private:
     void apply();
 
     SoPerspectiveCamera* node_;

@@ -10,7 +10,7 @@
 namespace vrml {
 
 class CameraAnimator : public QObject {
-public:
+  public:
     using Step = std::function<void(const Pose&)>;
     using Done = std::function<void()>;
 
@@ -21,7 +21,7 @@ public:
     void stop();  // stays where it is; done is not called
     bool running() const { return timer_.isActive(); }
 
-private:
+  private:
     void tick();
 
     QTimer timer_;

@@ -40,10 +40,12 @@ std::vector<ParseContext*>& contextStack() {
     return stack;
 }
 
-ParseContext* current() { return contextStack().empty() ? nullptr : contextStack().back(); }
+ParseContext* current() {
+    return contextStack().empty() ? nullptr : contextStack().back();
+}
 
 class ContextScope {
-public:
+  public:
     explicit ContextScope(ParseContext& c) { contextStack().push_back(&c); }
     ~ContextScope() { contextStack().pop_back(); }
     ContextScope(const ContextScope&) = delete;
@@ -147,14 +149,13 @@ SoProto* fetchExternProto(SoInput*, const SbString* urls, const int count, void*
     return nullptr;
 }
 
-// Inlines are brought in by the loader after the parse, never by the engine.
-void inlineRequested(const SbString&, void*, SoVRMLInline*) {}
-
 SoNode* readText(const std::string& text, int version, const std::string& address) {
     SoInput in;
     in.setBuffer(text.data(), text.size());
     const std::string local = localPath(address);
-    const std::string folder = local.empty() ? std::string() : QFileInfo(QString::fromStdString(local)).absolutePath().toStdString();
+    const std::string folder =
+        local.empty() ? std::string()
+                      : QFileInfo(QString::fromStdString(local)).absolutePath().toStdString();
     if (!folder.empty()) {
         SoInput::addDirectoryFirst(folder.c_str());
     }
@@ -205,7 +206,6 @@ ParsedDocument parseDocument(const std::string& text, int version, const std::st
                              const ExternFiles& externs) {
     installMessageHandlers();
     SoProto::setFetchExternProtoCallback(&fetchExternProto, nullptr);
-    SoVRMLInline::setFetchURLCallBack(&inlineRequested, nullptr);
     ParseContext context;
     context.address = address;
     context.externs = &externs;
@@ -229,10 +229,14 @@ ParsedDocument parseDocument(const std::string& text, int version, const std::st
 }
 
 SoNode* unwrapFragment(SoNode* root) {
-    auto* group = dynamic_cast<SoGroup*>(root);
-    if (group == nullptr) {
+    // The engine hands back a lone top-level node as it is, and wraps
+    // several in a group of its own, without a name.
+    const bool wrapper = root->getTypeId() == SoVRMLGroup::getClassTypeId() ||
+                         root->getTypeId() == SoSeparator::getClassTypeId();
+    if (!wrapper || root->getName().getLength() > 0) {
         return root;
     }
+    auto* group = static_cast<SoGroup*>(root);
     if (group->getNumChildren() == 1) {
         return group->getChild(0);
     }

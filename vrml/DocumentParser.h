@@ -28,8 +28,8 @@ struct ParsedDocument {
 ParsedDocument parseDocument(const std::string& text, int version, const std::string& address,
                              const ExternFiles& externs);
 
-// Fragments of several nodes come back as one plain group; a single node
-// as itself, so that a light is not shut in a group of its own.
+// Fragments of several nodes come back as one plain group (which does not
+// shut their lights in); a single node as itself.
 SoNode* unwrapFragment(SoNode* root);
 
 // Rewrites the relative URLs of images, Inlines, Anchors and sounds in the

@@ -18,11 +18,15 @@ BoundBackground::BoundBackground() {
 
 void BoundBackground::GLRender(SoGLRenderAction*) {}
 
-void BoundBackground::drawBound(SoGLRenderAction* action) { SoVRMLBackground::GLRender(action); }
+void BoundBackground::drawBound(SoGLRenderAction* action) {
+    SoVRMLBackground::GLRender(action);
+}
 
 SO_NODE_SOURCE(BoundFog);
 
-void BoundFog::initClass() { SO_NODE_INIT_CLASS(BoundFog, SoVRMLFog, "VRMLFog"); }
+void BoundFog::initClass() {
+    SO_NODE_INIT_CLASS(BoundFog, SoVRMLFog, "VRMLFog");
+}
 
 BoundFog::BoundFog() {
     SO_NODE_CONSTRUCTOR(BoundFog);
@@ -31,12 +35,18 @@ BoundFog::BoundFog() {
 
 void BoundFog::GLRender(SoGLRenderAction*) {}
 
-void BoundFog::applyBound(SoGLRenderAction* action) { SoVRMLFog::GLRender(action); }
+void BoundFog::applyBound(SoGLRenderAction* action) {
+    SoVRMLFog::GLRender(action);
+}
 
 namespace {
 
-void* createBackground() { return new BoundBackground; }
-void* createFog() { return new BoundFog; }
+void* createBackground() {
+    return new BoundBackground;
+}
+void* createFog() {
+    return new BoundFog;
+}
 
 }  // namespace
 

@@ -15,7 +15,7 @@ void installEngineTypes();
 class BoundBackground : public SoVRMLBackground {
     SO_NODE_HEADER(BoundBackground);
 
-public:
+  public:
     static void initClass();
     BoundBackground();
 
@@ -24,14 +24,14 @@ public:
     // Draws this background now; the browser calls it for the bound one.
     void drawBound(SoGLRenderAction* action);
 
-protected:
+  protected:
     ~BoundBackground() override = default;
 };
 
 class BoundFog : public SoVRMLFog {
     SO_NODE_HEADER(BoundFog);
 
-public:
+  public:
     static void initClass();
     BoundFog();
 
@@ -39,7 +39,7 @@ public:
     const char* getFileFormatName() const override { return "Fog"; }
     void applyBound(SoGLRenderAction* action);
 
-protected:
+  protected:
     ~BoundFog() override = default;
 };
 

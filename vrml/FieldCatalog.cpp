@@ -2,7 +2,6 @@
 
 #include <Inventor/SbName.h>
 #include <Inventor/engines/SoNodeEngine.h>
-#include <Inventor/lists/SoEngineOutputList.h>
 #include <Inventor/fields/SoField.h>
 #include <Inventor/fields/SoFieldData.h>
 #include <Inventor/fields/SoMFEnum.h>
@@ -14,6 +13,7 @@
 #include <Inventor/fields/SoSFName.h>
 #include <Inventor/fields/SoSFNode.h>
 #include <Inventor/fields/SoSFString.h>
+#include <Inventor/lists/SoEngineOutputList.h>
 #include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoNode.h>

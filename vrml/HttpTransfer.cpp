@@ -66,6 +66,7 @@ void HttpTransfer::request(const QUrl& url) {
     req.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
     req.setDecompressedSafetyCheckThreshold(-1);  // the size limit is ours
     headersSeen_ = false;
+    statusFailure_.clear();
     status_ = 0;
     total_ = -1;
     body_.clear();
@@ -101,14 +102,16 @@ void HttpTransfer::onHeaders() {
     total_ = length.isValid() && identity ? length.toLongLong() : -1;
 }
 
-// Follows a redirect or fails on an error status; true when the body is wanted.
+// Follows a redirect, or notes an error status; true when the body is wanted.
+// An error answer runs to its end (unread): aborting it early makes the
+// network layer report the error twice.
 bool HttpTransfer::checkStatus() {
     if (isRedirect(status_)) {
         followRedirect();
         return false;
     }
     if (status_ != 0 && !isSuccess(status_)) {
-        fail(httpStatusReason(status_));
+        statusFailure_ = httpStatusReason(status_);
         return false;
     }
     return true;
@@ -138,11 +141,15 @@ void HttpTransfer::onData() {
         return;
     }
     onHeaders();
-    if (done_ || !takeData()) {
+    if (done_) {
         return;
     }
     watchdog_.start(limits_.stallTimeoutMs);
-    reportProgress(false);
+    if (!statusFailure_.empty()) {
+        reply_->readAll();
+    } else if (takeData()) {
+        reportProgress(false);
+    }
 }
 
 // Moves what arrived into the body; false (and failed) past the size limit.
@@ -165,7 +172,9 @@ void HttpTransfer::onFinished() {
     if (done_) {
         return;
     }
-    if (reply_->error() != QNetworkReply::NoError) {
+    if (!statusFailure_.empty()) {
+        fail(statusFailure_);
+    } else if (reply_->error() != QNetworkReply::NoError) {
         fail(networkReason());
     } else if (takeData()) {
         succeed();

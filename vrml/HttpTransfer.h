@@ -73,6 +73,7 @@ class HttpTransfer : public QObject {
     int redirects_ = 0;
     bool headersSeen_ = false;
     bool done_ = false;
+    std::string statusFailure_;  // an error status, reported once the answer ends
     std::string tlsDetail_;
 };
 

@@ -66,10 +66,11 @@ void Navigator::press(QPoint pos, MouseButton, Qt::KeyboardModifiers) {
     moved_ = false;
 }
 
-void Navigator::release() { dragging_ = false; }
+void Navigator::release() {
+    dragging_ = false;
+}
 
-bool Navigator::drag(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods,
-                     Pose& pose) {
+bool Navigator::drag(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, Pose& pose) {
     if (!dragging_ || mode_ == NavMode::None) {
         return false;
     }

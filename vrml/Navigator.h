@@ -15,7 +15,7 @@ NavMode navModeFromTypes(const std::vector<std::string>& types);  // NavigationI
 std::string navModeName(NavMode mode);
 
 class Navigator {
-public:
+  public:
     void setMode(NavMode mode) { mode_ = mode; }
     NavMode mode() const { return mode_; }
     // The scale of the world and its centre, for orbit and step sizes.
@@ -31,7 +31,7 @@ public:
     bool dragging() const { return dragging_; }
     bool moved() const { return moved_; }  // the last press became a drag
 
-private:
+  private:
     void orbit(float dx, float dy, Pose& pose) const;
     void dolly(float amount, Pose& pose) const;
     void pan(float dx, float dy, Pose& pose) const;

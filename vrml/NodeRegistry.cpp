@@ -4,7 +4,9 @@
 
 namespace vrml {
 
-NodeRegistry::~NodeRegistry() { clear(); }
+NodeRegistry::~NodeRegistry() {
+    clear();
+}
 
 NodeHandle NodeRegistry::adopt(SoNode* node) {
     if (node == nullptr) {

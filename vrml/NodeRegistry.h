@@ -13,13 +13,13 @@ class SoNode;
 namespace vrml {
 
 class NodeRegistry {
-public:
+  public:
     NodeRegistry() = default;
     ~NodeRegistry();
     NodeRegistry(const NodeRegistry&) = delete;
     NodeRegistry& operator=(const NodeRegistry&) = delete;
 
-    NodeHandle adopt(SoNode* node);          // a created node, not yet in the world
+    NodeHandle adopt(SoNode* node);            // a created node, not yet in the world
     SoNode* created(NodeHandle handle) const;  // created or added, in this world
     SoNode* added(NodeHandle handle) const;    // in the world now
     void markAdded(NodeHandle handle);
@@ -31,7 +31,7 @@ public:
     // A new world: every handle given out so far goes stale.
     void clear();
 
-private:
+  private:
     struct Entry {
         SoNode* node = nullptr;
         bool inWorld = false;

@@ -5,12 +5,13 @@
 #include <Inventor/elements/SoOverrideElement.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
-#include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoRotation.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoTransformSeparator.h>
+
+#include <GL/gl.h>
 
 #include "vrml/EngineTypes.h"
 
@@ -20,7 +21,6 @@ SceneGraph::SceneGraph(Camera& camera)
     : camera_(camera),
       root_(new SoSeparator),
       setup_(new SoCallback),
-      drawStyle_(new SoDrawStyle),
       headlightTurn_(new SoRotation),
       headlight_(new SoDirectionalLight),
       added_(new SoGroup),
@@ -29,8 +29,6 @@ SceneGraph::SceneGraph(Camera& camera)
       avatarPlace_(new SoTransform) {
     root_->ref();
     root_->setName("QuorvaneRoot");
-    drawStyle_->setOverride(FALSE);
-    root_->addChild(drawStyle_);
     root_->addChild(camera_.node());
     setup_->setCallback(&SceneGraph::frameSetup, this);
     root_->addChild(setup_);
@@ -44,6 +42,9 @@ SceneGraph::SceneGraph(Camera& camera)
     root_->addChild(world_);
     avatar_->addChild(avatarPlace_);
     root_->addChild(avatar_);
+    auto* end = new SoCallback;
+    end->setCallback(&SceneGraph::frameEnd, this);
+    root_->addChild(end);
     followCamera();
 }
 
@@ -60,25 +61,20 @@ void SceneGraph::setWorld(SoNode* scene) {
     }
 }
 
-void SceneGraph::followCamera() { headlightTurn_->rotation.setValue(camera_.pose().orientation); }
+void SceneGraph::followCamera() {
+    headlightTurn_->rotation.setValue(camera_.pose().orientation);
+}
 
-void SceneGraph::setHeadlight(bool on) { headlight_->on.setValue(on ? TRUE : FALSE); }
+void SceneGraph::setHeadlight(bool on) {
+    headlight_->on.setValue(on ? TRUE : FALSE);
+}
 
-bool SceneGraph::headlight() const { return headlight_->on.getValue() != FALSE; }
+bool SceneGraph::headlight() const {
+    return headlight_->on.getValue() != FALSE;
+}
 
 bool SceneGraph::setRenderMode(const std::string& mode) {
-    if (mode == "Wireframe") {
-        drawStyle_->style.setValue(SoDrawStyle::LINES);
-        drawStyle_->lineWidth.setValue(1.0f);
-        drawStyle_->setOverride(TRUE);
-    } else if (mode == "Vertices") {
-        drawStyle_->style.setValue(SoDrawStyle::POINTS);
-        drawStyle_->pointSize.setValue(3.0f);
-        drawStyle_->setOverride(TRUE);
-    } else if (mode == "Flat" || mode == "Gouraud") {
-        drawStyle_->style.setValue(SoDrawStyle::FILLED);
-        drawStyle_->setOverride(FALSE);
-    } else {
+    if (mode != "Wireframe" && mode != "Vertices" && mode != "Flat" && mode != "Gouraud") {
         return false;
     }
     renderMode_ = mode;
@@ -129,14 +125,28 @@ void SceneGraph::frameSetup(void* data, SoAction* action) {
         return;
     }
     auto* gl = static_cast<SoGLRenderAction*>(action);
-    if (self->renderMode_ == "Flat") {
-        SoLazyElement::setShadeModel(gl->getState(), TRUE);
-    }
     if (self->background_ != nullptr) {
         self->background_->drawBound(gl);
     }
     if (self->fog_ != nullptr) {
         self->fog_->applyBound(gl);
+    }
+    // The engine's own draw styles skip its primitives (Box, Sphere ...);
+    // the polygon mode reaches every face it draws.
+    const std::string& mode = self->renderMode_;
+    if (mode == "Flat") {
+        SoLazyElement::setShadeModel(gl->getState(), TRUE);
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, mode == "Wireframe"  ? GL_LINE
+                                     : mode == "Vertices" ? GL_POINT
+                                                          : GL_FILL);
+    glPointSize(mode == "Vertices" ? 3.0f : 1.0f);
+}
+
+void SceneGraph::frameEnd(void*, SoAction* action) {
+    if (action->isOfType(SoGLRenderAction::getClassTypeId())) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glPointSize(1.0f);
     }
 }
 

@@ -4,20 +4,19 @@
 // world, and the avatar.
 //
 //   root
-//   ├─ draw style (render mode)
 //   ├─ camera
-//   ├─ frame setup (shading, the bound Background and Fog)
+//   ├─ frame setup (the bound Background and Fog, the render mode)
 //   ├─ headlight (turned with the camera)
 //   ├─ added nodes (before the world, so that their lights reach it)
 //   ├─ world
-//   └─ avatar (placed in front of the camera)
+//   ├─ avatar (placed in front of the camera)
+//   └─ frame end (drawing state back to normal)
 #include <string>
 
 #include "vrml/Camera.h"
 
 class SoCallback;
 class SoDirectionalLight;
-class SoDrawStyle;
 class SoGroup;
 class SoNode;
 class SoRotation;
@@ -31,7 +30,7 @@ class BoundBackground;
 class BoundFog;
 
 class SceneGraph {
-public:
+  public:
     explicit SceneGraph(Camera& camera);
     ~SceneGraph();
     SceneGraph(const SceneGraph&) = delete;
@@ -54,13 +53,13 @@ public:
     void setBoundFog(BoundFog* fog);
     void setAvatar(SoNode* figure);  // null removes it
 
-private:
+  private:
     static void frameSetup(void* self, SoAction* action);
+    static void frameEnd(void* self, SoAction* action);
 
     Camera& camera_;
     SoSeparator* root_;
     SoCallback* setup_;
-    SoDrawStyle* drawStyle_;
     SoRotation* headlightTurn_;
     SoDirectionalLight* headlight_;
     SoGroup* added_;

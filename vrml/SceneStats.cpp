@@ -19,7 +19,8 @@ void visit(SoNode* node, SceneStats& s, std::set<SoNode*>& seen) {
         return;
     }
     ++s.nodes;
-    if (node->isOfType(SoVRMLShape::getClassTypeId()) || node->isOfType(SoShape::getClassTypeId())) {
+    if (node->isOfType(SoVRMLShape::getClassTypeId()) ||
+        node->isOfType(SoShape::getClassTypeId())) {
         ++s.shapes;
     }
     if (node->isOfType(SoVRMLInline::getClassTypeId())) {

@@ -58,7 +58,9 @@ void TextureStore::install() {
     SoVRMLImageTexture::setPrequalifyFileCallBack(&TextureStore::prequalify, nullptr);
 }
 
-void TextureStore::setLimits(const FetchLimits& limits) { fetcher_->setLimits(limits); }
+void TextureStore::setLimits(const FetchLimits& limits) {
+    fetcher_->setLimits(limits);
+}
 
 int TextureStore::prequalify(const SbString& url, void*, SoVRMLImageTexture* node) {
     const std::string ref = url.getString();
@@ -148,15 +150,18 @@ std::uint64_t TextureStore::request(const std::string& address, Done done) {
     if (it != entries_.end() && it->second->state == Entry::State::Ready) {
         waiting_[id] = {address, std::move(done)};
         // Answer from the event loop, as for a fetch.
-        QMetaObject::invokeMethod(this, [this, id] {
-            auto w = waiting_.find(id);
-            if (w == waiting_.end()) {
-                return;
-            }
-            Done cb = std::move(w->second.second);
-            waiting_.erase(w);
-            cb(true, {});
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, id] {
+                auto w = waiting_.find(id);
+                if (w == waiting_.end()) {
+                    return;
+                }
+                Done cb = std::move(w->second.second);
+                waiting_.erase(w);
+                cb(true, {});
+            },
+            Qt::QueuedConnection);
         return id;
     }
     waiting_[id] = {address, std::move(done)};
@@ -164,7 +169,9 @@ std::uint64_t TextureStore::request(const std::string& address, Done done) {
     return id;
 }
 
-void TextureStore::cancel(std::uint64_t id) { waiting_.erase(id); }
+void TextureStore::cancel(std::uint64_t id) {
+    waiting_.erase(id);
+}
 
 bool TextureStore::has(const std::string& address) const {
     auto it = entries_.find(address);

@@ -21,7 +21,7 @@ namespace vrml {
 class Fetcher;
 
 class TextureStore : public QObject {
-public:
+  public:
     using Done = std::function<void(bool ok, const std::string& error)>;
 
     static TextureStore& instance();
@@ -37,14 +37,15 @@ public:
     // Installs the engine's image callback; done once by the engine start.
     static void install();
 
-private:
+  private:
     TextureStore();
     ~TextureStore() override;
     struct Entry;
     static int prequalify(const SbString& url, void* closure, SoVRMLImageTexture* node);
     void serve(SoVRMLImageTexture* node, const std::string& address);
     void fetch(const std::string& address);
-    void arrived(const std::string& address, bool ok, const SbImage* image, const std::string& error);
+    void arrived(const std::string& address, bool ok, const SbImage* image,
+                 const std::string& error);
 
     std::unique_ptr<Fetcher> fetcher_;
     std::map<std::string, std::unique_ptr<Entry>> entries_;

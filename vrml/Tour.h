@@ -8,7 +8,7 @@
 namespace vrml {
 
 class Tour : public QObject {
-public:
+  public:
     using Count = std::function<int()>;
     using Visit = std::function<void(int index)>;
 
@@ -20,7 +20,7 @@ public:
     void stop();  // the camera stays where it is
     bool playing() const { return playing_; }
 
-private:
+  private:
     void next();
 
     Count count_;

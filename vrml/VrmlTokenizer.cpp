@@ -175,35 +175,56 @@ Token VrmlTokenizer::scanWord(std::size_t begin) {
 
 bool VrmlTokenizer::skipPlainList() {
     while (peekedCount_ != 0) {
-        const Token t = next();
-        if (t.kind == TokenKind::CloseBracket) {
-            return true;
-        }
-        if (t.kind != TokenKind::Word && t.kind != TokenKind::String) {
+        const TokenKind kind = peek().kind;
+        if (kind != TokenKind::Word && kind != TokenKind::String &&
+            kind != TokenKind::CloseBracket) {
             return false;
         }
+        if (next().kind == TokenKind::CloseBracket) {
+            return true;
+        }
     }
+    return skipPlainBytes();
+}
+
+// The hot loop of large worlds: numbers and strings inside a value list.
+bool VrmlTokenizer::skipPlainBytes() {
     const std::size_t size = text_.size();
     const char* data = text_.data();
-    while (error_.empty()) {
-        skipBlanks();
-        if (pos_ >= size) {
-            return false;
-        }
-        const char c = data[pos_];
-        if (c == ']') {
-            bracket(TokenKind::CloseBracket, pos_);
+    std::size_t p = pos_;
+    while (p < size) {
+        const unsigned char cls = classOf(data[p]);
+        if (cls == kWordChar) {
+            const std::size_t begin = p;
+            while (p < size && classOf(data[p]) == kWordChar) {
+                ++p;
+            }
+            if (p - begin > limits_.maxNumberBytes && scanWord(begin).kind == TokenKind::Error) {
+                return false;
+            }
+        } else if (cls == kBlank) {
+            ++p;
+        } else if (cls == kNewline) {
+            ++line_;
+            ++p;
+        } else if (cls == kComment) {
+            const void* nl = std::memchr(data + p, '\n', size - p);
+            p = nl ? static_cast<const char*>(nl) - data : size;
+        } else if (cls == kQuote) {
+            if (scanString(p).kind == TokenKind::Error) {
+                return false;
+            }
+            p = pos_;
+        } else if (data[p] == ']') {
+            pos_ = p;
+            bracket(TokenKind::CloseBracket, p);
             lastEnd_ = pos_;
             return true;
-        }
-        if (c == '{' || c == '}' || c == '[') {
-            return false;
-        }
-        const Token t = c == '"' ? scanString(pos_) : scanWord(pos_);
-        if (t.kind == TokenKind::Error) {
-            return false;
+        } else {
+            break;
         }
     }
+    pos_ = p;
     return false;
 }
 

@@ -35,8 +35,8 @@ class VrmlTokenizer {
     VrmlTokenizer(std::string_view text, std::size_t start, int line, TokenLimits limits);
 
     Token next();
-    const Token& peek();                         // the next token, left unread
-    const Token& peekSecond();                   // the one after it
+    const Token& peek();                              // the next token, left unread
+    const Token& peekSecond();                        // the one after it
     std::size_t lastEnd() const { return lastEnd_; }  // end of the last token read or skipped
     // After an opening '[': skips words and strings up to and including the
     // matching ']'. Returns false, leaving the token unread, at anything else.
@@ -50,6 +50,7 @@ class VrmlTokenizer {
 
   private:
     Token scan();
+    bool skipPlainBytes();
     void skipBlanks();
     Token scanString(std::size_t begin);
     Token scanWord(std::size_t begin);

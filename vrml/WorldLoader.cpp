@@ -108,9 +108,13 @@ WorldLoader::~WorldLoader() {
     cancelResources();
 }
 
-bool WorldLoader::loading() const { return job_ != nullptr; }
+bool WorldLoader::loading() const {
+    return job_ != nullptr;
+}
 
-int WorldLoader::pendingResources() const { return pending_; }
+int WorldLoader::pendingResources() const {
+    return pending_;
+}
 
 void WorldLoader::cancel() {
     if (job_) {
@@ -156,7 +160,8 @@ void WorldLoader::startDocument(std::shared_ptr<Job> job) {
             }
             SanitizeOptions options;
             options.maxDepth = settings_.maxNestingDepth;
-            SanitizeResult s = sanitizeVrml(std::string_view(r.data.constData(), r.data.size()), options);
+            SanitizeResult s =
+                sanitizeVrml(std::string_view(r.data.constData(), r.data.size()), options);
             if (!s.ok) {
                 fail(job, couldNotLoad(job->address, s.error));
                 return;
@@ -187,7 +192,8 @@ void WorldLoader::fetchExternProtos(std::shared_ptr<Job> job, const std::vector<
                                     const std::string& base) {
     for (const std::string& url : urls) {
         const std::string doc = splitFragment(resolveAddress(base, url)).first;
-        if (doc.empty() || job->requested.count(doc) > 0 || job->requested.size() >= kMaxExternFiles) {
+        if (doc.empty() || job->requested.count(doc) > 0 ||
+            job->requested.size() >= kMaxExternFiles) {
             continue;
         }
         job->requested.insert(doc);
@@ -200,7 +206,8 @@ void WorldLoader::fetchExternProtos(std::shared_ptr<Job> job, const std::vector<
             if (r.ok) {
                 SanitizeOptions options;
                 options.maxDepth = settings_.maxNestingDepth;
-                SanitizeResult s = sanitizeVrml(std::string_view(r.data.constData(), r.data.size()), options);
+                SanitizeResult s =
+                    sanitizeVrml(std::string_view(r.data.constData(), r.data.size()), options);
                 if (s.ok) {
                     job->externs[doc] = ExternFile{std::move(s.text), s.version};
                     fetchExternProtos(job, s.externProtoUrls, doc);
@@ -309,6 +316,9 @@ void WorldLoader::inlineLoaded(SoVRMLInline* node, const std::vector<std::string
         node->setFullURLName(chain.back().c_str());
         node->setChildData(loaded.scene.get());
         loadResourcesWithin(loaded.scene.get(), chain.back(), chain);
+        if (events_.inlineArrived) {
+            events_.inlineArrived(loaded.scene.get());
+        }
         if (events_.changed) {
             events_.changed();
         }
@@ -331,8 +341,8 @@ void WorldLoader::requestImages(SoNode* scene) {
     }
     for (SoNode* n : nodesOfType(scene, SoVRMLBackground::getClassTypeId())) {
         auto* bg = static_cast<SoVRMLBackground*>(n);
-        for (const SoMFString* f :
-             {&bg->frontUrl, &bg->backUrl, &bg->leftUrl, &bg->rightUrl, &bg->topUrl, &bg->bottomUrl}) {
+        for (const SoMFString* f : {&bg->frontUrl, &bg->backUrl, &bg->leftUrl, &bg->rightUrl,
+                                    &bg->topUrl, &bg->bottomUrl}) {
             const std::string u = firstUrl(*f);
             if (!u.empty()) {
                 urls.insert(u);

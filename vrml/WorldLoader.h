@@ -20,7 +20,7 @@ class Fetcher;
 
 // A parsed scene, held by reference.
 class SceneRef {
-public:
+  public:
     SceneRef() = default;
     explicit SceneRef(SoNode* node);
     SceneRef(const SceneRef& other);
@@ -29,26 +29,27 @@ public:
     SoNode* get() const { return node_; }
     explicit operator bool() const { return node_ != nullptr; }
 
-private:
+  private:
     SoNode* node_ = nullptr;
 };
 
 struct LoadedDocument {
     bool ok = false;
     SceneRef scene;
-    std::string address;       // absolute address of the document
-    std::string error;         // when !ok, in plain words
+    std::string address;  // absolute address of the document
+    std::string error;    // when !ok, in plain words
     std::vector<std::string> warnings;
     int version = 0;
 };
 
 class WorldLoader : public QObject {
-public:
+  public:
     struct Events {
         std::function<void(std::int64_t received, std::int64_t total)> progress;
         std::function<void(const std::string& warning)> warning;
-        std::function<void()> changed;   // a resource arrived: draw again
-        std::function<void()> finished;  // nothing more is pending
+        std::function<void()> changed;               // a resource arrived: draw again
+        std::function<void(SoNode*)> inlineArrived;  // the scene of an Inline, now in the world
+        std::function<void()> finished;              // nothing more is pending
     };
 
     WorldLoader(const BrowserSettings& settings, Events events, QObject* parent = nullptr);
@@ -67,7 +68,7 @@ public:
     // Text of one or more nodes, with or without a header, parsed at once.
     LoadedDocument parseFragment(const std::string& text, const std::string& baseAddress);
 
-private:
+  private:
     struct Job;
     Fetcher& fetcherFor(const Job& job);
     bool current(const std::shared_ptr<Job>& job) const;
@@ -79,7 +80,8 @@ private:
     void loadResourcesWithin(SoNode* scene, const std::string& address,
                              const std::vector<std::string>& chain);
     void startInline(SoVRMLInline* node, const std::string& base, std::vector<std::string> chain);
-    void inlineLoaded(SoVRMLInline* node, const std::vector<std::string>& chain, LoadedDocument loaded);
+    void inlineLoaded(SoVRMLInline* node, const std::vector<std::string>& chain,
+                      LoadedDocument loaded);
     void requestImages(SoNode* scene);
     void warn(const std::string& text);
     void resourceDone();

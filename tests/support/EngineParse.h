@@ -4,9 +4,9 @@
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/errors/SoReadError.h>
-#include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <string>

@@ -1,10 +1,11 @@
 #include "support/HttpTestServer.h"
 
+#include "support/CompressBytes.h"
+
 #include <httplib.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 #include <strings.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -380,20 +381,6 @@ int HttpTestServer::requestCount(const std::string& path) const {
     const std::lock_guard<std::mutex> lock(state_->mutex);
     const auto it = state_->counts.find(path);
     return it == state_->counts.end() ? 0 : it->second;
-}
-
-std::string gzipBytes(const std::string& bytes) {
-    z_stream zs{};
-    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&zs, static_cast<uLong>(bytes.size())) + 32, '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    zs.avail_in = static_cast<uInt>(bytes.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
 }
 
 }  // namespace qvtest

@@ -10,8 +10,10 @@
 //   fetch(server.url("/old"));  ...  EXPECT_EQ(server.requestCount("/x.wrl"), 1);
 //
 // Paths are matched exactly (without the query), before files of the served
-// folder. The server library itself may gzip-compress text/* answers for a
-// client that accepts it; other content types go out as they are.
+// folder; anything else is a 404. Every answer closes its connection. The
+// server library itself may compress text/* answers for a client that
+// accepts it; other content types go out byte for byte. Handlers run on the
+// server's threads.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +26,13 @@ namespace qvtest {
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpReply {
+    HttpReply() = default;
+    HttpReply(int status, std::string contentType, std::string body, HttpHeaders headers = {})
+        : status(status),
+          contentType(std::move(contentType)),
+          body(std::move(body)),
+          headers(std::move(headers)) {}
+
     int status = 200;
     std::string contentType = "application/octet-stream";
     std::string body;
@@ -87,8 +96,5 @@ class HttpTestServer {
     struct State;
     std::unique_ptr<State> state_;
 };
-
-// gzip-compresses bytes (one member), for fixtures.
-std::string gzipBytes(const std::string& bytes);
 
 }  // namespace qvtest

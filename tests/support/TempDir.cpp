@@ -22,6 +22,8 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-std::string sourcePath(const std::string& relative) { return std::string(QV_SOURCE_DIR) + "/" + relative; }
+std::string sourcePath(const std::string& relative) {
+    return std::string(QV_SOURCE_DIR) + "/" + relative;
+}
 
 }  // namespace qvtest

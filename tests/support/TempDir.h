@@ -6,14 +6,14 @@
 namespace qvtest {
 
 class TempDir {
-public:
+  public:
     TempDir() { dir_.setAutoRemove(true); }
     std::string path() const { return dir_.path().toStdString(); }
     std::string file(const std::string& name) const { return path() + "/" + name; }
     // Writes bytes to name (inside the folder) and returns the full path.
     std::string write(const std::string& name, const std::string& bytes) const;
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

@@ -13,7 +13,7 @@
 namespace qvtest {
 
 class BrowserFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { make({}); }
 
     void make(vrml::BrowserSettings settings) {
@@ -44,10 +44,12 @@ protected:
         const int loaded = count(vrml::BrowserEvent::Kind::Loaded);
         const int failed = count(vrml::BrowserEvent::Kind::Failed);
         browser->load(address);
-        waitUntil([&] {
-            return count(vrml::BrowserEvent::Kind::Loaded) > loaded ||
-                   count(vrml::BrowserEvent::Kind::Failed) > failed;
-        }, timeoutMs);
+        waitUntil(
+            [&] {
+                return count(vrml::BrowserEvent::Kind::Loaded) > loaded ||
+                       count(vrml::BrowserEvent::Kind::Failed) > failed;
+            },
+            timeoutMs);
         return count(vrml::BrowserEvent::Kind::Loaded) > loaded;
     }
 

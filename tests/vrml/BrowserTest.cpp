@@ -72,7 +72,9 @@ TEST_F(BrowserTest, CameraRecordRoundTripsExactly) {
 }
 
 TEST_F(BrowserTest, WorldWithoutViewpointIsFittedWhenOutOfView) {
-    ASSERT_TRUE(load(world("far.wrl", "Transform { translation 0 0 500 children Shape { geometry Sphere { radius 3 } } }")));
+    ASSERT_TRUE(load(world(
+        "far.wrl",
+        "Transform { translation 0 0 500 children Shape { geometry Sphere { radius 3 } } }")));
     EXPECT_TRUE(browser->viewpointName().empty());
     const vrml::ViewRecord v = browser->camera();
     EXPECT_GT(v.posZ, 503.0f);  // behind the sphere, looking at it
@@ -82,9 +84,12 @@ TEST_F(BrowserTest, WorldWithoutViewpointIsFittedWhenOutOfView) {
 
 TEST_F(BrowserTest, BoundingBoxCoversWorldAndAddedNodes) {
     EXPECT_EQ(browser->boundingBox(), (vrml::BoxRecord{0, 0, 0, 0, 0, 0}));
-    ASSERT_TRUE(load(world("box.wrl", "Transform { translation 0 1 0 children Shape { geometry Box { size 10 2 6 } } }")));
+    ASSERT_TRUE(load(
+        world("box.wrl",
+              "Transform { translation 0 1 0 children Shape { geometry Box { size 10 2 6 } } }")));
     EXPECT_EQ(browser->boundingBox(), (vrml::BoxRecord{-5, 0, -3, 5, 2, 3}));
-    const auto node = browser->createFromString("Transform { translation 20 0 0 children Shape { geometry Box {} } }");
+    const auto node = browser->createFromString(
+        "Transform { translation 20 0 0 children Shape { geometry Box {} } }");
     browser->addNode(node);
     EXPECT_FLOAT_EQ(browser->boundingBox()[3], 21.0f);
     ASSERT_TRUE(load(world("empty.wrl", "WorldInfo { title \"nothing\" }")));
@@ -149,11 +154,12 @@ TEST_F(BrowserTest, RenderModesAndHeadlight) {
 }
 
 TEST_F(BrowserTest, SetBindThroughRoutesMovesTheCamera) {
-    ASSERT_TRUE(load(world("bind.wrl", std::string(kTwoViews) +
-                                           "DEF T TimeSensor { loop TRUE }\n"
-                                           "ROUTE T.isActive TO Top.set_bind\n")));
+    ASSERT_TRUE(
+        load(world("bind.wrl", std::string(kTwoViews) + "DEF T TimeSensor { loop TRUE }\n"
+                                                        "ROUTE T.isActive TO Top.set_bind\n")));
     ASSERT_TRUE(qvtest::waitUntil([&] { return browser->viewpointName() == "Top"; }, 5000));
-    ASSERT_TRUE(qvtest::waitUntil([&] { return std::fabs(browser->camera().posY - 20.0f) < 1e-3f; }, 5000));
+    ASSERT_TRUE(
+        qvtest::waitUntil([&] { return std::fabs(browser->camera().posY - 20.0f) < 1e-3f; }, 5000));
 }
 
 TEST_F(BrowserTest, TourVisitsEveryViewpointThenEnds) {
@@ -167,12 +173,14 @@ TEST_F(BrowserTest, TourVisitsEveryViewpointThenEnds) {
     std::vector<std::string> seen;
     browser->setTourPlaying(true);
     EXPECT_TRUE(browser->tourPlaying());
-    qvtest::waitUntil([&] {
-        if (seen.empty() || seen.back() != browser->viewpointName()) {
-            seen.push_back(browser->viewpointName());
-        }
-        return !browser->tourPlaying();
-    }, 5000);
+    qvtest::waitUntil(
+        [&] {
+            if (seen.empty() || seen.back() != browser->viewpointName()) {
+                seen.push_back(browser->viewpointName());
+            }
+            return !browser->tourPlaying();
+        },
+        5000);
     EXPECT_FALSE(browser->tourPlaying());
     EXPECT_EQ(seen, (std::vector<std::string>{"Entry", "Top", "View_2"}));
     // TRUE again after the end starts it over; FALSE stops it where it is.
@@ -200,8 +208,11 @@ TEST_F(BrowserTest, ACameraSetDuringAReloadAppliesToTheReloadedWorld) {
 
 TEST_F(BrowserTest, InlinesLoadToAnyDepthAndNeverInACycle) {
     dir.write("leaf.wrl", "#VRML V2.0 utf8\nShape { geometry Box { size 2 2 2 } }");
-    dir.write("mid.wrl", "#VRML V2.0 utf8\nTransform { translation 10 0 0 children Inline { url \"leaf.wrl\" } }");
-    dir.write("loop.wrl", "#VRML V2.0 utf8\nInline { url \"loop.wrl\" } Shape { geometry Sphere {} }");
+    dir.write(
+        "mid.wrl",
+        "#VRML V2.0 utf8\nTransform { translation 10 0 0 children Inline { url \"leaf.wrl\" } }");
+    dir.write("loop.wrl",
+              "#VRML V2.0 utf8\nInline { url \"loop.wrl\" } Shape { geometry Sphere {} }");
     ASSERT_TRUE(load(world("top.wrl", "Inline { url \"mid.wrl\" } Inline { url \"loop.wrl\" }")));
     const vrml::BoxRecord b = browser->boundingBox();
     EXPECT_FLOAT_EQ(b[3], 11.0f);  // the leaf, two levels down
@@ -213,7 +224,8 @@ TEST_F(BrowserTest, InlinesLoadToAnyDepthAndNeverInACycle) {
 }
 
 TEST_F(BrowserTest, OptionStepsTheNavigationTypeAndLabelsShow) {
-    ASSERT_TRUE(load(world("w.wrl", "NavigationInfo { type \"EXAMINE\" } Shape { geometry Box {} }")));
+    ASSERT_TRUE(
+        load(world("w.wrl", "NavigationInfo { type \"EXAMINE\" } Shape { geometry Box {} }")));
     EXPECT_TRUE(browser->invokeOption(true));
     EXPECT_EQ(browser->navigationType(), "WALK");
     browser->invokeOption(true);

@@ -1,23 +1,13 @@
-#include <bzlib.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "support/HttpTestServer.h"
+#include "support/CompressBytes.h"
 #include "vrml/Decompress.h"
 
 namespace {
 
 constexpr std::int64_t kMB = 1024 * 1024;
-
-std::string bzip2Bytes(const std::string& bytes) {
-    std::string out(bytes.size() + bytes.size() / 100 + 1024, '\0');
-    auto outLen = static_cast<unsigned int>(out.size());
-    BZ2_bzBuffToBuffCompress(out.data(), &outLen, const_cast<char*>(bytes.data()),
-                             static_cast<unsigned int>(bytes.size()), 9, 0, 0);
-    out.resize(outLen);
-    return out;
-}
 
 const std::string kWorld = "#VRML V2.0 utf8\nShape { geometry Box {} }\n";
 
@@ -37,9 +27,10 @@ TEST(Decompress, UndoesGzipAndBzip2AndLeavesPlainDataAlone) {
         {"gzip members", qvtest::gzipBytes("first ") + qvtest::gzipBytes("second"), "first second"},
         {"gzip, trailing zeros", qvtest::gzipBytes(kWorld) + std::string(8, '\0'), kWorld},
         {"gzip, big", qvtest::gzipBytes(big), big},
-        {"bzip2", bzip2Bytes(kWorld), kWorld},
-        {"bzip2 streams", bzip2Bytes("first ") + bzip2Bytes("second"), "first second"},
-        {"bzip2, big", bzip2Bytes(big), big},
+        {"bzip2", qvtest::bzip2Bytes(kWorld), kWorld},
+        {"bzip2 streams", qvtest::bzip2Bytes("first ") + qvtest::bzip2Bytes("second"),
+         "first second"},
+        {"bzip2, big", qvtest::bzip2Bytes(big), big},
     };
     for (const auto& c : cases) {
         QByteArray data = QByteArray::fromStdString(c.input);
@@ -53,10 +44,10 @@ TEST(Decompress, RefusesDamagedAndIncompleteData) {
     std::string gzipDamaged = qvtest::gzipBytes(kWorld + kWorld);
     gzipDamaged[gzipDamaged.size() / 2] ^= 0x55;
     gzipDamaged[gzipDamaged.size() / 2 + 1] ^= 0x55;
-    std::string bzip2Damaged = bzip2Bytes(kWorld + kWorld);
+    std::string bzip2Damaged = qvtest::bzip2Bytes(kWorld + kWorld);
     bzip2Damaged[bzip2Damaged.size() / 2] ^= 0x55;
     const std::string gz = qvtest::gzipBytes(kWorld);
-    const std::string bz = bzip2Bytes(kWorld);
+    const std::string bz = qvtest::bzip2Bytes(kWorld);
     const Case cases[] = {
         {"gzip damaged", gzipDamaged, "damaged gzip data"},
         {"gzip header only", gz.substr(0, 10), "incomplete gzip data"},
@@ -82,10 +73,10 @@ TEST(Decompress, StopsAtTheLimit) {
         bool ok;
     } cases[] = {
         {"gzip bomb", qvtest::gzipBytes(zeros), false},
-        {"bzip2 bomb", bzip2Bytes(zeros), false},
+        {"bzip2 bomb", qvtest::bzip2Bytes(zeros), false},
         {"plain over", exact + "x", false},
         {"gzip exactly at the limit", qvtest::gzipBytes(exact), true},
-        {"bzip2 exactly at the limit", bzip2Bytes(exact), true},
+        {"bzip2 exactly at the limit", qvtest::bzip2Bytes(exact), true},
     };
     for (const auto& c : cases) {
         QByteArray data = QByteArray::fromStdString(c.input);
