@@ -92,9 +92,16 @@ int CQuorvaneApp::Run(const QStringList& arguments) {
         return 0;
     }
     if (!InitInstance(info)) {
-        return kExitFailed;
+        return ExitInstance(kExitFailed);
     }
-    return QApplication::exec();
+    return ExitInstance(QApplication::exec());
+}
+
+int CQuorvaneApp::ExitInstance(int status) {
+    m_pInstance.reset();
+    m_pMainWnd.reset();
+    m_pDocument.reset();
+    return status;
 }
 
 bool CQuorvaneApp::InitInstance(const CCommandLineInfo& info) {

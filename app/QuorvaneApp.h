@@ -28,6 +28,9 @@ class CQuorvaneApp : public CCmdTarget {
     int Run(const QStringList& arguments);
     // Start-up; false ends the program (after the framework's message).
     bool InitInstance(const CCommandLineInfo& info);
+    // Ends the run while the Qt application still exists: the windows, the
+    // document and the instance socket go. Returns the exit status.
+    int ExitInstance(int status);
 
     // The control start used by the view (tests make it fail or headless).
     void SetControlStarter(CQuorvaneView::ControlStarter starter);
