@@ -36,6 +36,11 @@ TEST_F(AppTest, StartsWithAWorldAndLoadsItFromItsFullPath) {
     EXPECT_EQ(Frame().windowTitle().toStdString(), "box.wrl - Quorvane");
     EXPECT_NE(WaitForLoad().find(world), std::string::npos);
     EXPECT_EQ(app->RecentFiles().Files(), std::vector<std::string>{world});
+    // File New leaves the world on screen; the control is told nothing.
+    const std::string shown = View().m_pControl->GetUrl();
+    Frame().OnCommand(ID_FILE_NEW);
+    EXPECT_EQ(View().m_pControl->GetUrl(), shown);
+    EXPECT_EQ(app->GetDocument()->GetPathName(), "");
 }
 
 TEST_F(AppTest, AMissingFileOnTheCommandLineEndsTheProgramWithoutAFrame) {
