@@ -23,6 +23,16 @@ std::string AbsolutePath(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
 }
 
+// Only a file this start could open is handed to a running instance; for
+// anything else this start reports the error itself.
+bool HandsOver(const CCommandLineInfo& info) {
+    const QFileInfo file(QString::fromStdString(info.m_strFileName));
+    return info.m_nShellCommand == CCommandLineInfo::Shell::FileOpen && file.isFile() &&
+           file.isReadable() &&
+           CSingleInstance::HandOver(CSingleInstance::ServerName(),
+                                     AbsolutePath(info.m_strFileName));
+}
+
 }  // namespace
 
 CQuorvaneApp::CQuorvaneApp() = default;
@@ -86,9 +96,7 @@ int CQuorvaneApp::Run(const QStringList& arguments) {
     }
     QCoreApplication::setOrganizationName(kOrganisation);
     QCoreApplication::setApplicationName(kApplication);
-    if (info.m_nShellCommand == Shell::FileOpen &&
-        CSingleInstance::HandOver(CSingleInstance::ServerName(),
-                                  AbsolutePath(info.m_strFileName))) {
+    if (HandsOver(info)) {
         return 0;
     }
     if (!InitInstance(info)) {

@@ -34,7 +34,9 @@ bool CToolBar::LoadToolBar(unsigned resourceId) {
 }
 
 void CToolBar::AddButton(unsigned id, QSize imageSize) {
-    QAction* action = addAction(QIcon(ButtonImage(id, imageSize)), QString());
+    // The text is for accessibility only: buttons show their images, no tool tips.
+    const std::string name = ShortNameOf(id).empty() ? PromptOf(id) : ShortNameOf(id);
+    QAction* action = addAction(QIcon(ButtonImage(id, imageSize)), QString::fromStdString(name));
     action->setEnabled(false);
     connect(action, &QAction::triggered, this, [this, id] { emit commandChosen(id); });
     m_items.emplace_back(id, action);
