@@ -17,7 +17,7 @@ struct CaptureRun {
 CaptureRun Capture(const QStringList& arguments) {
     QProcess process;
     // The program itself cannot keep Mesa's driver loaded (see
-    // KeepGlDriverLoaded.cpp), so its leak check would only see the driver.
+    // TestMain.cpp), so its leak check would only see the driver.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     process.setProcessEnvironment(env);
