@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     cmake make g++ pkg-config
-    qt6-base-dev libqt6opengl6-dev
+    qt6-base-dev libqt6opengl6-dev libx11-dev
     libcoin-dev libsimage-dev
     zlib1g-dev libbz2-dev
     libcpp-httplib-dev

@@ -1,0 +1,56 @@
+#include "app/BrowserStatus.h"
+
+#include "app/FrameworkTexts.h"
+
+namespace {
+
+using Kind = vrml::BrowserEvent::Kind;
+
+constexpr char kOpening[] = "Opening ";
+constexpr char kLoading[] = "Loading ";
+constexpr char kLoaded[] = "Loaded ";
+constexpr char kFailed[] = "Could not load ";
+constexpr char kWarning[] = "Warning: ";
+constexpr long long kKilobyte = 1024;
+
+std::string Kilobytes(long long bytes) {
+    return std::to_string((bytes + kKilobyte - 1) / kKilobyte);
+}
+
+std::string ProgressText(const vrml::BrowserEvent& event) {
+    std::string text = kLoading + event.url + " (" + Kilobytes(event.received);
+    if (event.total >= 0) {
+        text += " of " + Kilobytes(event.total);
+    }
+    return text + " KB)";
+}
+
+std::string WithDetail(const std::string& head, const std::string& detail) {
+    return detail.empty() ? head : head + ": " + detail;
+}
+
+}  // namespace
+
+std::optional<std::string> StatusTextOf(const vrml::BrowserEvent& event) {
+    switch (event.kind) {
+        case Kind::LoadStarted:
+            return kOpening + event.url;
+        case Kind::Progress:
+            return ProgressText(event);
+        case Kind::Loaded:
+            return event.text.empty() ? kLoaded + event.url : event.text;
+        case Kind::Failed:
+            return WithDetail(kFailed + event.url, event.text);
+        case Kind::Warning:
+            return kWarning + event.text;
+        case Kind::LinkHover:
+            return event.url.empty() ? std::string(kIdleMessage) : event.url;
+        case Kind::UrlChanged:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool FetchGoesOn(const vrml::BrowserEvent& event) {
+    return event.kind == Kind::LoadStarted || event.kind == Kind::Progress;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// CQuorvaneApp: starts the program (InitInstance), owns the one document
+// and the main frame, and handles New, Open, the recent files, About and Exit.
+#include <QStringList>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/RecentFileList.h"
+#include "view/CmdTarget.h"
+#include "view/QuorvaneView.h"
+
+class CMainFrame;
+class CQuorvaneDoc;
+class CSingleInstance;
+
+constexpr int kRecentFileCount = 8;
+constexpr int kExitFailed = 1;
+
+class CQuorvaneApp : public CCmdTarget {
+  public:
+    CQuorvaneApp();
+    ~CQuorvaneApp() override;
+
+    // The whole run: --help, --version, the batch capture, a hand-over to a
+    // running instance, or InitInstance and the event loop. The exit status.
+    int Run(const QStringList& arguments);
+    // Start-up; false ends the program (after the framework's message).
+    bool InitInstance(const CCommandLineInfo& info);
+    // Ends the run while the Qt application still exists: the windows, the
+    // document and the instance socket go. Returns the exit status.
+    int ExitInstance(int status);
+
+    // The control start used by the view (tests make it fail or headless).
+    void SetControlStarter(CQuorvaneView::ControlStarter starter);
+    bool OpenDocumentFile(const std::string& path);
+    void AddToRecentFileList(const std::string& path);
+
+    CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
+    CQuorvaneDoc* GetDocument() const { return m_pDocument.get(); }
+    const CRecentFileList& RecentFiles() const { return m_recentFiles; }
+
+    bool OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) override;
+    void OnAppAbout();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnAppExit();
+
+  private:
+    static std::span<const CmdEntry<CQuorvaneApp>> GetMessageMap();
+    bool OnRecentFileMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI);
+    void OnOpenRecentFile(int index);
+    bool CreateDocTemplate();
+    void EnableShellOpen();
+    bool ProcessShellCommand(const CCommandLineInfo& info);
+    void InitialUpdateFrame();
+
+    CRecentFileList m_recentFiles{kRecentFileCount};
+    CQuorvaneView::ControlStarter m_controlStarter;
+    std::unique_ptr<CQuorvaneDoc> m_pDocument;
+    std::unique_ptr<CMainFrame> m_pMainWnd;
+    std::unique_ptr<CSingleInstance> m_pInstance;
+};

@@ -1,0 +1,33 @@
+#include "app/UrlComboBox.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+
+CUrlComboBox::CUrlComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setDuplicatesEnabled(true);
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void CUrlComboBox::showPopup() {
+    emit dropDown();
+    m_bDropped = true;
+    QComboBox::showPopup();
+}
+
+void CUrlComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    if (m_bDropped) {
+        m_bDropped = false;
+        emit closeUp();
+    }
+}
+
+// The highlighted item: the list's current item when it is also selected
+// (a list that merely has the focus makes its first item current).
+int CUrlComboBox::ListSelection() const {
+    const QModelIndex index = view()->currentIndex();
+    const bool selected = index.isValid() && view()->selectionModel()->isSelected(index);
+    return selected ? index.row() : -1;
+}

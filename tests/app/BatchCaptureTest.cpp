@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include "AppFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct CaptureRun {
+    int status;
+    std::string err;
+};
+
+CaptureRun Capture(const QStringList& arguments) {
+    QProcess process;
+    // The program itself cannot keep Mesa's driver loaded (see
+    // TestMain.cpp), so its leak check would only see the driver.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    process.setProcessEnvironment(env);
+    process.start(QString(QV_OUTPUT_DIR) + "/quorvane", arguments);
+    process.waitForFinished(120000);
+    return {process.exitCode(), process.readAllStandardError().toStdString()};
+}
+
+TEST(BatchCaptureTest, DrawsTheWorldFromItsViewpointAtTheSize) {
+    qvtest::TempDir dir;
+    const std::string world = dir.write("box.wrl", apptest::kBoxWorld);
+    const std::string out = dir.file("shot.png");
+    const CaptureRun run = Capture({"--capture-to", QString::fromStdString(out), "--size",
+                                    "160x120", QString::fromStdString(world)});
+    if (run.status == 2 && run.err.find("OpenGL") != std::string::npos) {
+        GTEST_SKIP() << run.err;
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QImage image(QString::fromStdString(out));
+    ASSERT_EQ(image.size(), QSize(160, 120));
+    const QColor centre = image.pixelColor(80, 60);
+    EXPECT_GT(centre.red(), 200);  // the emissive red box fills the middle
+    EXPECT_LT(centre.green(), 80);
+}
+
+TEST(BatchCaptureTest, AWorldThatCannotLoadSaysWhyAndWritesNothing) {
+    qvtest::TempDir dir;
+    const std::string out = dir.file("shot.png");
+    for (const std::string& world :
+         {dir.file("missing.wrl"),
+          dir.write("bad.wrl", "#VRML V2.0 utf8\nShape { geometry Box { size 1 1 1 } \n")}) {
+        SCOPED_TRACE(world);
+        const CaptureRun run =
+            Capture({"--capture-to", QString::fromStdString(out), QString::fromStdString(world)});
+        if (run.err.find("OpenGL") != std::string::npos) {
+            GTEST_SKIP() << run.err;
+        }
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(world), std::string::npos) << run.err;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "app/AddressBar.h"
+#include "app/FrameMenu.h"
+#include "app/MainFrame.h"
+#include "app/StatusBar.h"
+#include "view/CommandIds.h"
+#include "view/QuorvaneView.h"
+
+namespace apptest {
+namespace {
+
+struct Item {
+    std::string text;  // empty: a separator
+    unsigned id;
+};
+
+struct Popup {
+    std::string title;
+    std::vector<Item> items;
+};
+
+std::vector<Popup> MenuOf(QMenuBar* bar) {
+    std::vector<Popup> popups;
+    for (QAction* top : bar->actions()) {
+        Popup popup{top->text().toStdString(), {}};
+        for (QAction* action : top->menu()->actions()) {
+            popup.items.push_back(action->isSeparator() ? Item{"", 0}
+                                                        : Item{action->text().toStdString(),
+                                                               action->data().toUInt()});
+        }
+        popups.push_back(popup);
+    }
+    return popups;
+}
+
+bool operator==(const Item& a, const Item& b) {
+    return a.text == b.text && a.id == b.id;
+}
+bool operator==(const Popup& a, const Popup& b) {
+    return a.title == b.title && a.items == b.items;
+}
+void PrintTo(const Popup& p, std::ostream* os) {
+    *os << p.title << " (" << p.items.size() << ")";
+}
+
+QAction* MenuItem(CMainFrame& frame, unsigned id) {
+    QAction* action = frame.Menu()->ActionOf(id);
+    EXPECT_NE(action, nullptr) << id;
+    return action;
+}
+
+// Opens the popup holding id, as the user does, so its update handlers run.
+void UpdateMenuOf(CMainFrame& frame, unsigned id) {
+    for (QAction* top : frame.menuBar()->actions()) {
+        if (top->menu()->actions().contains(MenuItem(frame, id))) {
+            frame.Menu()->UpdatePopup(top->menu());
+        }
+    }
+}
+
+TEST_F(AppTest, TheMenuIsExactlyTheCommandTablesMenu) {
+    ASSERT_TRUE(Start());
+    const std::vector<Popup> expected = {
+        {"&File",
+         {{"&New\tCtrl+N", 57600},
+          {"&Open...\tCtrl+O", 57601},
+          {"&Open Url", 32771},
+          {"&Save\tCtrl+S", 57603},
+          {"Save &As...", 57604},
+          {"", 0},
+          {"Recent File", 57616},
+          {"", 0},
+          {"E&xit", 57665}}},
+        {"&Edit",
+         {{"&Undo\tCtrl+Z", 57643},
+          {"", 0},
+          {"Cu&t\tCtrl+X", 57635},
+          {"&Copy\tCtrl+C", 57634},
+          {"&Paste\tCtrl+V", 57637}}},
+        {"&View",
+         {{"&Buttons", 59392},
+          {"Address", 32784},
+          {"VertBar", 32800},
+          {"&Status Bar", 59393},
+          {"", 0},
+          {"&Headlight", 32772},
+          {"Go Bar", 32792}}},
+        {"&Help", {{"&About Quorvane...", 57664}}},
+        {"&Go", {{"&Home", 32773}, {"&Play Tour", 32774}}},
+    };
+    EXPECT_EQ(MenuOf(Frame().menuBar()), expected);
+}
+
+TEST_F(AppTest, ItemsNobodyHandlesAreGreyedAndTheOthersEnabled) {
+    ASSERT_TRUE(Start());
+    const std::vector<std::pair<unsigned, bool>> cases = {
+        {ID_FILE_NEW, true},      {ID_FILE_OPEN, true},       {ID_FILE_SAVE, true},
+        {ID_FILE_SAVE_AS, true},  {ID_APP_EXIT, true},        {ID_FILE_MRU_FILE1, false},
+        {ID_EDIT_UNDO, false},    {ID_EDIT_CUT, false},       {ID_EDIT_COPY, false},
+        {ID_EDIT_PASTE, false},   {ID_VIEW_TOOLBAR, true},    {ID_VIEW_ADDRESS_BAR, true},
+        {ID_VIEW_VERT_BAR, true}, {ID_VIEW_STATUS_BAR, true}, {ID_VIEW_GO_BAR, false},
+        {ID_APP_ABOUT, true},
+    };
+    for (const auto& [id, enabled] : cases) {
+        SCOPED_TRACE(id);
+        UpdateMenuOf(Frame(), id);
+        EXPECT_EQ(MenuItem(Frame(), id)->isEnabled(), enabled);
+    }
+    Frame().show();
+    RunIdle();
+    // Buttons: the print button and the commands of later parts stay disabled.
+    for (unsigned id : {ID_FILE_PRINT, ID_EDIT_CUT, ID_VCR_RECORD, ID_RELOAD}) {
+        EXPECT_FALSE(Frame().ButtonBar()->ActionOf(id)->isEnabled()) << id;
+    }
+    for (unsigned id : {ID_FILE_NEW, ID_FILE_SAVE, ID_APP_ABOUT}) {
+        EXPECT_TRUE(Frame().ButtonBar()->ActionOf(id)->isEnabled()) << id;
+    }
+    EXPECT_TRUE(Frame().AddressBar()->ActionOf(ID_ADDRESS_GO)->isEnabled());
+    EXPECT_FALSE(Frame().VertBar()->ActionOf(ID_RENDER_MODE)->isEnabled());
+}
+
+TEST_F(AppTest, AcceleratorsReachTheirCommands) {
+    ASSERT_TRUE(Start());
+    const std::vector<std::pair<QKeySequence, unsigned>> cases = {
+        {QKeySequence("Ctrl+N"), ID_FILE_NEW},
+        {QKeySequence("Ctrl+O"), ID_FILE_OPEN},
+        {QKeySequence("Ctrl+S"), ID_FILE_SAVE},
+        {QKeySequence("Ctrl+Z"), ID_EDIT_UNDO},
+        {QKeySequence("Ctrl+X"), ID_EDIT_CUT},
+        {QKeySequence("Ctrl+C"), ID_EDIT_COPY},
+        {QKeySequence("Ctrl+V"), ID_EDIT_PASTE},
+        {QKeySequence("Alt+Backspace"), ID_EDIT_UNDO},
+        {QKeySequence("Shift+Delete"), ID_EDIT_CUT},
+        {QKeySequence("Ctrl+Insert"), ID_EDIT_COPY},
+        {QKeySequence("Shift+Insert"), ID_EDIT_PASTE},
+        {QKeySequence("F6"), ID_NEXT_PANE},
+        {QKeySequence("Shift+F6"), ID_PREV_PANE},
+    };
+    std::vector<unsigned> ids;
+    for (const auto& c : cases) {
+        ids.push_back(c.second);
+    }
+    CommandRecorder recorder(ids, /*withUpdate=*/true);
+    View().AddCommandTarget(&recorder);
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    View().setFocus();
+    for (const auto& [keys, id] : cases) {
+        QTest::keySequence(&View(), keys);
+    }
+    EXPECT_EQ(recorder.executed, ids);
+}
+
+TEST_F(AppTest, ViewMenuShowsAndHidesTheBarsWithCheckMarks) {
+    ASSERT_TRUE(Start());
+    struct Case {
+        unsigned id;
+        QWidget* bar;
+    };
+    const std::vector<Case> cases = {
+        {ID_VIEW_ADDRESS_BAR, Frame().AddressBar()},
+        {ID_VIEW_VERT_BAR, Frame().VertBar()},
+        {ID_VIEW_TOOLBAR, Frame().ButtonBar()},
+        {ID_VIEW_STATUS_BAR, Frame().StatusBar()},
+    };
+    auto visibleBars = [&] {
+        std::vector<bool> shown;
+        for (const Case& c : cases) {
+            shown.push_back(c.bar->isVisible());
+        }
+        return shown;
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].id);
+        UpdateMenuOf(Frame(), cases[i].id);
+        EXPECT_TRUE(MenuItem(Frame(), cases[i].id)->isChecked());
+        MenuItem(Frame(), cases[i].id)->trigger();
+        std::vector<bool> expected(cases.size(), true);
+        expected[i] = false;
+        EXPECT_EQ(visibleBars(), expected);  // only that bar is hidden
+        UpdateMenuOf(Frame(), cases[i].id);
+        EXPECT_FALSE(MenuItem(Frame(), cases[i].id)->isChecked());
+        MenuItem(Frame(), cases[i].id)->trigger();
+        EXPECT_TRUE(cases[i].bar->isVisible());
+    }
+}
+
+TEST_F(AppTest, TheViewComesFirstInTheRouting) {
+    ASSERT_TRUE(Start());
+    // File New is the application's; a target of the view takes it first.
+    CommandRecorder recorder({ID_FILE_NEW, ID_FILE_SAVE, ID_VIEW_VERT_BAR});
+    View().AddCommandTarget(&recorder);
+    for (unsigned id : {ID_FILE_NEW, ID_FILE_SAVE, ID_VIEW_VERT_BAR}) {
+        Frame().OnCommand(id);
+    }
+    EXPECT_EQ(recorder.executed,
+              (std::vector<unsigned>{ID_FILE_NEW, ID_FILE_SAVE, ID_VIEW_VERT_BAR}));
+    EXPECT_TRUE(Frame().VertBar()->isVisible());
+}
+
+TEST_F(AppTest, AThrowingControlOperationEndsTheCommandWithAMessageBox) {
+    ASSERT_TRUE(Start({}, StartNever));
+    boxes.clear();
+    // A command whose handler reaches a control that is not running.
+    struct Failing : CCmdTarget {
+        bool OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI*) override {
+            if (id != ID_HEADLIGHT || phase == CmdPhase::Update) {
+                return false;
+            }
+            if (phase == CmdPhase::Execute) {
+                CVrmlControl control;
+                control.SetHeadlight(1);
+            }
+            return true;
+        }
+    } failing;
+    View().AddCommandTarget(&failing);
+    Frame().OnCommand(ID_HEADLIGHT);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].empty());
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,5 @@
+#include "view/CmdTarget.h"
+
+bool CCmdTarget::OnCmdMsg(unsigned, CmdPhase, CCmdUI*) {
+    return false;
+}

@@ -1,0 +1,3 @@
+#include "view/ModuleValues.h"
+
+std::string g_strRestorePending = "yes";

@@ -1,0 +1,145 @@
+#include "view/QuorvaneView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "view/AddressState.h"
+#include "view/BinFolder.h"
+#include "view/CommandIds.h"
+#include "view/Document.h"
+#include "view/FrameHost.h"
+#include "view/HistoryFile.h"
+
+namespace {
+
+constexpr char kControlMissing[] =
+    "Error loading the VRML browser control\nPlease check your installation";
+constexpr int kControlChildId = 1;
+
+bool StartControlWindow(CVrmlControl& control, QWidget* parent, const QRect& rect) {
+    return control.Create(parent, rect, kControlChildId);
+}
+
+void ForwardToFrame(const vrml::BrowserEvent& event) {
+    if (IFrameHost* frame = AfxGetMainWnd()) {
+        frame->ShowBrowserEvent(event);
+    }
+}
+
+}  // namespace
+
+CQuorvaneView::CQuorvaneView(QWidget* parent)
+    : QWidget(parent), m_startControl(StartControlWindow) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+CQuorvaneView::~CQuorvaneView() {
+    OnDestroy();
+}
+
+std::span<const CmdEntry<CQuorvaneView>> CQuorvaneView::GetMessageMap() {
+    static const CmdEntry<CQuorvaneView> map[] = {
+        {ID_ADDRESS_GO, &CQuorvaneView::OnAddressGo},
+    };
+    return map;
+}
+
+bool CQuorvaneView::OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) {
+    if (DispatchCmdMap(*this, GetMessageMap(), id, phase, pCmdUI)) {
+        return true;
+    }
+    for (CCmdTarget* target : m_commandTargets) {
+        if (target->OnCmdMsg(id, phase, pCmdUI)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CQuorvaneView::SetControlStarter(ControlStarter starter) {
+    m_startControl = std::move(starter);
+}
+
+void CQuorvaneView::AddCommandTarget(CCmdTarget* target) {
+    m_commandTargets.push_back(target);
+}
+
+void CQuorvaneView::OnInitialUpdate() {
+    g_strHistoryPath = GetHistoryFilePath();
+    if (!m_pControl && !CreateControl()) {
+        return;
+    }
+    if (m_pDocument != nullptr && !m_pDocument->GetPathName().empty()) {
+        m_pControl->SetUrl(m_pDocument->GetPathName());
+    }
+}
+
+bool CQuorvaneView::CreateControl() {
+    m_pControl = std::make_unique<CVrmlControl>();
+    if (!m_startControl(*m_pControl, this, rect())) {
+        m_pControl.reset();
+        update();
+        AfxMessageBox(kControlMissing, MB_OK);
+        return false;
+    }
+    m_pControl->SetEventCallback(ForwardToFrame);
+    return true;
+}
+
+void CQuorvaneView::LoadUrl(const std::string& url) {
+    if (m_pControl) {
+        m_pControl->SetUrl(url);
+    }
+}
+
+bool CQuorvaneView::SaveWorldTo(const std::string& path) {
+    return m_pControl ? m_pControl->SaveWorld(path) : false;
+}
+
+std::string CQuorvaneView::GetHistoryFilePath() const {
+    return ::GetHistoryFilePath();
+}
+
+std::string CQuorvaneView::GetBinFolder() const {
+    return ::GetBinFolder();
+}
+
+void CQuorvaneView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    OnSize(event->size().width(), event->size().height());
+}
+
+void CQuorvaneView::OnSize(int cx, int cy) {
+    if (m_pControl) {
+        m_pControl->MoveWindow(0, 0, cx, cy);
+    }
+}
+
+void CQuorvaneView::paintEvent(QPaintEvent* event) {
+    if (OnEraseBkgnd()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().window());
+}
+
+bool CQuorvaneView::OnEraseBkgnd() {
+    return static_cast<bool>(m_pControl);
+}
+
+void CQuorvaneView::OnDestroy() {
+    if (m_pControl) {
+        m_pControl->DestroyWindow();
+        m_pControl.reset();
+    }
+}
+
+void CQuorvaneView::OnAddressGo() {
+    std::string url = GetAddressText();
+    if (url.empty()) {
+        url = g_strAddressUrl;
+    }
+    AppendHistoryUrl(url);
+    LoadUrl(url);
+}
