@@ -28,7 +28,7 @@ std::string sceneText(const std::vector<SoNode*>& parts) {
     }
     SoOutput out;
     out.setHeaderString(kHeader);
-    out.setBuffer(nullptr, 1024, &realloc);
+    out.setBuffer(malloc(1024), 1024, &realloc);
     SoWriteAction write(&out);
     for (int i = 0; i < group->getNumChildren(); ++i) {
         write.apply(group->getChild(i));
@@ -37,6 +37,7 @@ std::string sceneText(const std::vector<SoNode*>& parts) {
     size_t size = 0;
     out.getBuffer(buffer, size);
     std::string text(static_cast<const char*>(buffer), size);
+    free(buffer);
     group->unref();
     return text;
 }
