@@ -2,17 +2,10 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/SoPath.h>
-#include <Inventor/VRMLnodes/SoVRMLAnchor.h>
-#include <Inventor/VRMLnodes/SoVRMLAudioClip.h>
-#include <Inventor/VRMLnodes/SoVRMLBackground.h>
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
-#include <Inventor/VRMLnodes/SoVRMLImageTexture.h>
-#include <Inventor/VRMLnodes/SoVRMLInline.h>
-#include <Inventor/VRMLnodes/SoVRMLMovieTexture.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/errors/SoDebugError.h>
 #include <Inventor/errors/SoReadError.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/misc/SoProto.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -28,9 +21,27 @@ namespace {
 constexpr const char* kCouldNotParse = "the world could not be read";
 constexpr std::size_t kMaxMessages = 50;
 
+// What one top-level parse shares with the parses of its EXTERNPROTO files.
+struct ParseSession {
+    const ExternFiles* externs = nullptr;
+    std::map<std::string, SoNode*> read;  // EXTERNPROTO files read so far; null: unreadable
+    std::vector<ExternFailure> failures;
+
+    ParseSession() = default;
+    ParseSession(const ParseSession&) = delete;
+    ParseSession& operator=(const ParseSession&) = delete;
+    ~ParseSession() {
+        for (auto& [doc, root] : read) {
+            if (root != nullptr) {
+                root->unref();
+            }
+        }
+    }
+};
+
 struct ParseContext {
     std::string address;
-    const ExternFiles* externs = nullptr;
+    ParseSession* session = nullptr;
     std::vector<std::string> messages;
     std::vector<std::string> chain;  // documents being read, outermost first
 };
@@ -88,15 +99,16 @@ void installMessageHandlers() {
     }
 }
 
+// A PROTO of a file's own statements, which the engine keeps among the
+// children of the file's root; the first one for an empty name.
 SoProto* findProtoIn(SoNode* root, const std::string& name) {
-    SoSearchAction search;
-    search.setType(SoProto::getClassTypeId());
-    search.setSearchingAll(TRUE);
-    search.setInterest(SoSearchAction::ALL);
-    search.apply(root);
-    const SoPathList& paths = search.getPaths();
-    for (int i = 0; i < paths.getLength(); ++i) {
-        auto* proto = static_cast<SoProto*>(paths[i]->getTail());
+    const SoChildList* children = root->getChildren();
+    for (int i = 0; children != nullptr && i < children->getLength(); ++i) {
+        SoNode* child = (*children)[i];
+        if (!child->isOfType(SoProto::getClassTypeId())) {
+            continue;
+        }
+        auto* proto = static_cast<SoProto*>(child);
         if (name.empty() || name == proto->getProtoName().getString()) {
             return proto;
         }
@@ -106,46 +118,75 @@ SoProto* findProtoIn(SoNode* root, const std::string& name) {
 
 SoNode* readText(const std::string& text, int version, const std::string& address);
 
-// The engine asks for an EXTERNPROTO: answer from the files fetched before
-// the parse, never from a document that is being read already.
-SoProto* fetchExternProto(SoInput*, const SbString* urls, const int count, void*) {
-    ParseContext* c = current();
-    if (c == nullptr || c->externs == nullptr) {
+bool inChain(const ParseContext& c, const std::string& doc) {
+    return std::find(c.chain.begin(), c.chain.end(), doc) != c.chain.end();
+}
+
+// An EXTERNPROTO file, read once per parse; null when it was not fetched or
+// cannot be read (then unreadable is set).
+SoNode* readExternFile(ParseContext& c, const std::string& doc, bool& unreadable) {
+    ParseSession& session = *c.session;
+    if (auto it = session.read.find(doc); it != session.read.end()) {
+        unreadable |= it->second == nullptr;
+        return it->second;
+    }
+    const auto file = session.externs->find(doc);
+    if (file == session.externs->end()) {
         return nullptr;
     }
+    ParseContext nested;
+    nested.address = doc;
+    nested.session = &session;
+    nested.chain = c.chain;
+    nested.chain.push_back(doc);
+    SoNode* root = nullptr;
+    {
+        ContextScope scope(nested);
+        root = readText(file->second.text, file->second.version, doc);
+    }
+    for (const std::string& m : nested.messages) {
+        if (c.messages.size() < kMaxMessages) {
+            c.messages.push_back(doc + ": " + m);
+        }
+    }
+    if (root != nullptr) {
+        root->ref();
+    }
+    unreadable |= root == nullptr;
+    session.read[doc] = root;
+    return root;
+}
+
+// The engine asks for an EXTERNPROTO: answer from the PROTOs this document
+// declared so far, or from the files fetched before the parse, never from a
+// document that is being read already. What cannot be answered is noted, so
+// that the loader can stand in for it and parse again.
+SoProto* fetchExternProto(SoInput* in, const SbString* urls, const int count, void*) {
+    ParseContext* c = current();
+    if (c == nullptr || c->session == nullptr) {
+        return nullptr;
+    }
+    bool unreadable = false;
     for (int i = 0; i < count; ++i) {
         const auto [doc, name] = splitFragment(resolveAddress(c->address, urls[i].getString()));
-        auto it = c->externs->find(doc);
-        if (it == c->externs->end()) {
-            continue;
+        SoProto* proto = nullptr;
+        if (doc == c->address) {
+            proto = name.empty() ? nullptr : in->findProto(SbName(name.c_str()));
+        } else if (!inChain(*c, doc)) {
+            SoNode* root = readExternFile(*c, doc, unreadable);
+            proto = root == nullptr ? nullptr : findProtoIn(root, name);
         }
-        if (std::find(c->chain.begin(), c->chain.end(), doc) != c->chain.end()) {
-            continue;
-        }
-        ParseContext nested;
-        nested.address = doc;
-        nested.externs = c->externs;
-        nested.chain = c->chain;
-        nested.chain.push_back(doc);
-        SoNode* root = nullptr;
-        {
-            ContextScope scope(nested);
-            root = readText(it->second.text, it->second.version, doc);
-        }
-        if (root == nullptr) {
-            continue;
-        }
-        root->ref();
-        SoProto* proto = findProtoIn(root, name);
         if (proto != nullptr) {
-            proto->ref();
-        }
-        root->unref();
-        if (proto != nullptr) {
-            proto->unrefNoDelete();
             return proto;
         }
     }
+    ExternFailure failure;
+    failure.document = c->address;
+    for (int i = 0; i < count; ++i) {
+        failure.urls.emplace_back(urls[i].getString());
+    }
+    failure.fileFailed = unreadable;
+    c->session->failures.push_back(std::move(failure));
     return nullptr;
 }
 
@@ -167,33 +208,6 @@ SoNode* readText(const std::string& text, int version, const std::string& addres
     return root;
 }
 
-void rewrite(SoMFString& field, const std::string& base, bool keepFragments) {
-    for (int i = 0; i < field.getNum(); ++i) {
-        const std::string ref = field[i].getString();
-        if (ref.empty() || (keepFragments && ref[0] == '#') || ref.rfind("javascript:", 0) == 0 ||
-            ref.rfind("vrmlscript:", 0) == 0) {
-            continue;
-        }
-        const std::string resolved = resolveAddress(base, ref);
-        if (resolved != ref) {
-            field.set1Value(i, resolved.c_str());
-        }
-    }
-}
-
-template <typename F>
-void forEach(SoNode* scene, SoType type, F f) {
-    SoSearchAction search;
-    search.setType(type);
-    search.setInterest(SoSearchAction::ALL);
-    search.setSearchingAll(TRUE);
-    search.apply(scene);
-    const SoPathList& paths = search.getPaths();
-    for (int i = 0; i < paths.getLength(); ++i) {
-        f(paths[i]->getTail());
-    }
-}
-
 }  // namespace
 
 const std::string& currentParseAddress() {
@@ -206,9 +220,11 @@ ParsedDocument parseDocument(const std::string& text, int version, const std::st
                              const ExternFiles& externs) {
     installMessageHandlers();
     SoProto::setFetchExternProtoCallback(&fetchExternProto, nullptr);
+    ParseSession session;
+    session.externs = &externs;
     ParseContext context;
     context.address = address;
-    context.externs = &externs;
+    context.session = &session;
     context.chain.push_back(address);
     ParsedDocument out;
     SoNode* root = nullptr;
@@ -219,12 +235,13 @@ ParsedDocument parseDocument(const std::string& text, int version, const std::st
     for (const std::string& m : context.messages) {
         out.warnings.push_back(plainMessage(m));
     }
+    out.externFailures = std::move(session.failures);
     if (root == nullptr) {
         out.error = out.warnings.empty() ? std::string(kCouldNotParse) : out.warnings.back();
         return out;
     }
     out.scene = SceneRef(root);
-    absolutizeUrls(root, address);
+    out.resources = collectResources(root, address);
     return out;
 }
 
@@ -245,29 +262,6 @@ SoNode* unwrapFragment(SoNode* root) {
         plain->addChild(group->getChild(i));
     }
     return plain;
-}
-
-void absolutizeUrls(SoNode* scene, const std::string& address) {
-    if (scene == nullptr || address.empty()) {
-        return;
-    }
-    forEach(scene, SoVRMLImageTexture::getClassTypeId(),
-            [&](SoNode* n) { rewrite(static_cast<SoVRMLImageTexture*>(n)->url, address, false); });
-    forEach(scene, SoVRMLMovieTexture::getClassTypeId(),
-            [&](SoNode* n) { rewrite(static_cast<SoVRMLMovieTexture*>(n)->url, address, false); });
-    forEach(scene, SoVRMLAudioClip::getClassTypeId(),
-            [&](SoNode* n) { rewrite(static_cast<SoVRMLAudioClip*>(n)->url, address, false); });
-    forEach(scene, SoVRMLInline::getClassTypeId(),
-            [&](SoNode* n) { rewrite(static_cast<SoVRMLInline*>(n)->url, address, false); });
-    forEach(scene, SoVRMLAnchor::getClassTypeId(),
-            [&](SoNode* n) { rewrite(static_cast<SoVRMLAnchor*>(n)->url, address, true); });
-    forEach(scene, SoVRMLBackground::getClassTypeId(), [&](SoNode* n) {
-        auto* bg = static_cast<SoVRMLBackground*>(n);
-        for (SoMFString* f : {&bg->frontUrl, &bg->backUrl, &bg->leftUrl, &bg->rightUrl, &bg->topUrl,
-                              &bg->bottomUrl}) {
-            rewrite(*f, address, false);
-        }
-    });
 }
 
 }  // namespace vrml

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "vrml/SceneResources.h"
 #include "vrml/WorldLoader.h"
 
 class SoNode;
@@ -19,10 +20,19 @@ struct ExternFile {
 };
 using ExternFiles = std::map<std::string, ExternFile>;
 
+// An EXTERNPROTO declaration whose PROTO the engine asked for and did not get.
+struct ExternFailure {
+    std::string document;           // where it is declared
+    std::vector<std::string> urls;  // its URL list as the engine read it
+    bool fileFailed = false;        // the file it names is there but could not be read
+};
+
 struct ParsedDocument {
     SceneRef scene;
     std::string error;
     std::vector<std::string> warnings;
+    SceneResources resources;  // of the scene, its URLs made absolute
+    std::vector<ExternFailure> externFailures;
 };
 
 ParsedDocument parseDocument(const std::string& text, int version, const std::string& address,
@@ -31,11 +41,6 @@ ParsedDocument parseDocument(const std::string& text, int version, const std::st
 // Fragments of several nodes come back as one plain group (which does not
 // shut their lights in); a single node as itself.
 SoNode* unwrapFragment(SoNode* root);
-
-// Rewrites the relative URLs of images, Inlines, Anchors and sounds in the
-// scene against the document's address, so they keep working (and can be
-// written relative to any other place later).
-void absolutizeUrls(SoNode* scene, const std::string& address);
 
 // The address of the document being parsed right now, or empty.
 const std::string& currentParseAddress();

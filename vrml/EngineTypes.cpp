@@ -18,6 +18,22 @@ BoundBackground::BoundBackground() {
 
 void BoundBackground::GLRender(SoGLRenderAction*) {}
 
+// The engine rebuilds its sky on every change of these fields, from its
+// sensor queue, and leaks each rebuilt face with its image; what is read
+// is no change: the sky is built from it when first drawn.
+SbBool BoundBackground::readInstance(SoInput* in, unsigned short flags) {
+    SoField* const quiet[] = {&groundAngle, &groundColor, &skyAngle, &skyColor, &backUrl,
+                              &bottomUrl,   &frontUrl,    &leftUrl,  &rightUrl, &topUrl};
+    for (SoField* f : quiet) {
+        f->enableNotify(FALSE);
+    }
+    const SbBool ok = SoVRMLBackground::readInstance(in, flags);
+    for (SoField* f : quiet) {
+        f->enableNotify(TRUE);
+    }
+    return ok;
+}
+
 void BoundBackground::drawBound(SoGLRenderAction* action) {
     SoVRMLBackground::GLRender(action);
 }

@@ -21,6 +21,7 @@ class BoundBackground : public SoVRMLBackground {
 
     void GLRender(SoGLRenderAction* action) override;  // nothing where it stands
     const char* getFileFormatName() const override { return "Background"; }
+    SbBool readInstance(SoInput* in, unsigned short flags) override;
     // Draws this background now; the browser calls it for the bound one.
     void drawBound(SoGLRenderAction* action);
 

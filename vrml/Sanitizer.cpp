@@ -65,6 +65,7 @@ SanitizeResult sanitizeVrml(std::string_view bytes, const SanitizeOptions& optio
     }
     result.ok = true;
     result.externProtoUrls = scanner.externProtoUrls();
+    result.protos = scanner.protoOutlines();
     result.text = std::move(text);
     return result;
 }

@@ -3,11 +3,46 @@
 // engine parses it: the header is normalised, input that would crash the
 // engine is refused, and what the engine does not know is blanked out.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vrml {
+
+// One field of a PROTO or EXTERNPROTO interface.
+struct InterfaceField {
+    std::string access;  // "field", "exposedField", "eventIn" or "eventOut"
+    std::string type;    // "SFVec3f"
+    std::string name;
+};
+
+// A PROTO or EXTERNPROTO declaration as the engine will read it.
+struct ProtoOutline {
+    std::string name;        // after any renaming
+    bool external = false;   // still an EXTERNPROTO
+    bool topLevel = true;    // not inside a PROTO body
+    int externOrdinal = -1;  // among the file's EXTERNPROTO declarations, in file order
+    std::vector<InterfaceField> fields;
+    std::vector<std::string> urls;  // as written
+};
+
+// How an EXTERNPROTO declaration is to be read, decided by the loader once
+// the files it names are in.
+struct ExternVerdict {
+    enum class Kind {
+        Keep,    // as it is
+        Relink,  // with url as its only URL
+        Stub,    // as a PROTO of the same interface (default values) whose body is an empty Group
+    };
+    Kind kind = Kind::Keep;
+    std::string url;
+    std::vector<std::string> dropFields;  // Keep, Relink: interface fields the PROTO lacks
+    std::string warning;                  // reported on the declaration's line
+};
+
+// Asked at the end of each EXTERNPROTO declaration that names URLs.
+using ExternResolver = std::function<ExternVerdict(const ProtoOutline& declaration)>;
 
 struct SanitizeOptions {
     int maxDepth = 4000;                    // nesting of { and [ ; deeper is refused
@@ -15,6 +50,7 @@ struct SanitizeOptions {
     std::size_t maxStringBytes = 16 * 1024 * 1024;  // a longer terminated string is refused
     std::size_t maxNumberBytes = 256;               // a longer number is refused
     std::size_t maxWarnings = 200;                  // further warnings are only counted
+    ExternResolver externs;                         // none: EXTERNPROTOs stay as written
 };
 
 struct SanitizeResult {
@@ -24,6 +60,7 @@ struct SanitizeResult {
     std::vector<std::string> warnings;         // each skipped node, field or route with its line
     int version = 0;                           // 1 for VRML 1.0, 2 for VRML97
     std::vector<std::string> externProtoUrls;  // url strings of every EXTERNPROTO kept, in order
+    std::vector<ProtoOutline> protos;          // every PROTO and EXTERNPROTO kept, in file order
 };
 
 // bytes: the whole file, already decompressed. Needs the engine started

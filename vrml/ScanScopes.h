@@ -9,8 +9,17 @@
 #include <vector>
 
 #include "vrml/FieldCatalog.h"
+#include "vrml/Sanitizer.h"
 
 namespace vrml {
+
+// An interface field as written, with where it stands.
+struct DeclaredField {
+    InterfaceField field;
+    std::size_t begin = 0;  // the whole declaration, value included
+    std::size_t end = 0;
+    std::size_t nameAt = 0;
+};
 
 struct ProtoDecl {
     std::string name;
@@ -27,6 +36,12 @@ struct ProtoDecl {
     int instances = 0;
     std::vector<std::size_t> nameAt;  // where the name stands: declaration and instances
     std::vector<std::string> urls;
+    std::vector<DeclaredField> declared;
+    bool topLevel = true;    // among the file's own statements
+    int externOrdinal = -1;  // EXTERNPROTO: its place among the file's EXTERNPROTOs
+    std::size_t urlsAt = 0;  // EXTERNPROTO: where its URL list starts (it ends at end)
+    std::string renamed;     // the name it was given when declared again
+    bool stub = false;       // an EXTERNPROTO made an empty PROTO
 };
 
 struct DefEntry {

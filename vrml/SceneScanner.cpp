@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "vrml/ExternProtoEdits.h"
+#include "vrml/TextFormat.h"
+
 namespace vrml {
 namespace {
 
@@ -35,22 +38,6 @@ constexpr const char* kRouteRemoved = "ROUTE from or to skipped node %s skipped"
 constexpr const char* kRouteField = "ROUTE names unknown field %s.%s; skipped";
 constexpr const char* kUnclosed = "the world ends early: '%s' on line %s is not closed";
 constexpr const char* kMoreWarnings = "%s more warnings";
-
-// Fills each %s of pattern with the next argument.
-std::string format(std::string_view pattern, std::initializer_list<std::string_view> args) {
-    std::string out;
-    auto arg = args.begin();
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' &&
-            arg != args.end()) {
-            out += *arg++;
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
-}
 
 bool looksLikeValue(std::string_view w) {
     const char c = w.empty() ? ' ' : w[0];
@@ -146,12 +133,12 @@ void SceneScanner::dispatch(const Token& t) {
 bool SceneScanner::finish() {
     if (unclosedLine_ != 0) {
         return refuse(
-            format(kUnclosed, {unclosedBracket_ ? "[" : "{", std::to_string(unclosedLine_)}));
+            fillIn(kUnclosed, {unclosedBracket_ ? "[" : "{", std::to_string(unclosedLine_)}));
     }
     if (frames_.size() > 1) {
         const Frame& f = frames_.back();
         const bool list = f.kind == FrameKind::NodeList || f.kind == FrameKind::Interface;
-        return refuse(format(kUnclosed, {list ? "[" : "{", std::to_string(f.line)}));
+        return refuse(fillIn(kUnclosed, {list ? "[" : "{", std::to_string(f.line)}));
     }
     finishDefScope();
     edits_.apply();
@@ -173,10 +160,20 @@ void SceneScanner::warn(int line, std::string text) {
 
 std::vector<std::string> SceneScanner::takeWarnings() {
     if (droppedWarnings_ > 0) {
-        warnings_.push_back(format(kMoreWarnings, {std::to_string(droppedWarnings_)}));
+        warnings_.push_back(fillIn(kMoreWarnings, {std::to_string(droppedWarnings_)}));
         droppedWarnings_ = 0;
     }
     return std::move(warnings_);
+}
+
+std::vector<ProtoOutline> SceneScanner::protoOutlines() const {
+    std::vector<ProtoOutline> out;
+    for (const auto& p : protos_) {
+        if (!p->blanked) {
+            out.push_back(outlineOf(*p));
+        }
+    }
+    return out;
 }
 
 std::vector<std::string> SceneScanner::externProtoUrls() const {
@@ -201,7 +198,7 @@ void SceneScanner::blankJunk(const Token& t) {
     if (t.is(TokenKind::OpenBrace) || t.is(TokenKind::OpenBracket)) {
         skipRest(t);
     }
-    warn(t.line, format(kUnexpected, {t.text.substr(0, 40)}));
+    warn(t.line, fillIn(kUnexpected, {t.text.substr(0, 40)}));
     edits_.blank(t.begin, lastEnd_);
 }
 
@@ -211,7 +208,7 @@ void SceneScanner::onStatement(const Token& t) {
     if (t.is(TokenKind::CloseBrace) && frames_.back().proto != nullptr) {
         closeProtoBody(t);
     } else if (t.is(TokenKind::CloseBrace) || t.is(TokenKind::CloseBracket)) {
-        warn(t.line, format(kStray, {t.text}));
+        warn(t.line, fillIn(kStray, {t.text}));
         edits_.blank(t.begin, t.end);
     } else if (t.isWord("PROTO") || t.isWord("EXTERNPROTO")) {
         beginProto(t);
@@ -230,7 +227,7 @@ void SceneScanner::onBodyElement(const Token& t) {
         return;
     }
     if (t.is(TokenKind::CloseBracket)) {
-        warn(t.line, format(kStray, {t.text}));
+        warn(t.line, fillIn(kStray, {t.text}));
         edits_.blank(t.begin, t.end);
         return;
     }
@@ -277,7 +274,7 @@ void SceneScanner::onInterfaceElement(const Token& t) {
     if (t.is(TokenKind::CloseBracket)) {
         closeInterface(t);
     } else if (t.is(TokenKind::Word) && isDeclarationKeyword(t.text)) {
-        declaration(t, proto.fields, proto.external);
+        declaration(t, proto.fields, proto.external, &proto);
     } else {
         blankJunk(t);
     }
@@ -288,6 +285,7 @@ void SceneScanner::closeInterface(const Token&) {
     frames_.pop_back();
     defScopes_.pop_back();
     if (proto->external) {
+        proto->urlsAt = tok_.peek().begin;
         if (tok_.peek().is(TokenKind::String)) {
             proto->urls.push_back(unquote(take().text));
         } else if (tok_.peek().is(TokenKind::OpenBracket)) {
@@ -300,6 +298,9 @@ void SceneScanner::closeInterface(const Token&) {
             }
         }
         proto->end = lastEnd_;
+        if (!proto->shadowedByProto && !proto->urls.empty()) {
+            consultExterns(*proto);
+        }
         finishProto(*proto);
         return;
     }
@@ -359,7 +360,7 @@ void SceneScanner::nodeStatement(const Token& t, const NodeSite& site) {
         typeTok = take();
     }
     if (!tok_.peek().is(TokenKind::OpenBrace)) {
-        warn(typeTok.line, format(kUnexpected, {typeTok.text.substr(0, 40)}));
+        warn(typeTok.line, fillIn(kUnexpected, {typeTok.text.substr(0, 40)}));
         edits_.blank(site.blankFrom, typeTok.end);
         if (!defName.empty()) {
             bindDef(defName, nullptr, SoType::badType(), true);
@@ -373,11 +374,11 @@ void SceneScanner::nodeStatement(const Token& t, const NodeSite& site) {
         return;
     }
     if (!r.known) {
-        dropNode(typeTok, site, defName, format(kUnknownNode, {typeTok.text}));
+        dropNode(typeTok, site, defName, fillIn(kUnknownNode, {typeTok.text}));
     } else if (r.proto != nullptr && r.proto->open) {
-        dropNode(typeTok, site, defName, format(kRecursiveProto, {typeTok.text}));
+        dropNode(typeTok, site, defName, fillIn(kRecursiveProto, {typeTok.text}));
     } else if (!slotAccepts(site.slot, r.type)) {
-        dropNode(typeTok, site, defName, format(kWrongClass, {typeTok.text, site.field}));
+        dropNode(typeTok, site, defName, fillIn(kWrongClass, {typeTok.text, site.field}));
     } else {
         openNode(typeTok, r, defName);
     }
@@ -425,13 +426,13 @@ void SceneScanner::useNode(const Token& name, const NodeSite& site, std::size_t 
     const DefEntry* e = findDef(name.text);
     std::string why;
     if (e == nullptr) {
-        why = format(kUnknownUse, {name.text});
+        why = fillIn(kUnknownUse, {name.text});
     } else if (e->removed) {
-        why = format(kRemovedUse, {name.text});
+        why = fillIn(kRemovedUse, {name.text});
     } else if (openDefs_[e->id]) {
-        why = format(kSelfUse, {name.text});
+        why = fillIn(kSelfUse, {name.text});
     } else if (!slotAccepts(site.slot, e->type)) {
-        why = format(kWrongUse, {name.text, e->type.getName().getString(), site.field});
+        why = fillIn(kWrongUse, {name.text, e->type.getName().getString(), site.field});
     }
     if (why.empty()) {
         noteFirstNode(e->type);
@@ -579,7 +580,7 @@ void SceneScanner::unknownField(const Token& name) {
     } else {
         skipUntypedValue();
     }
-    warn(name.line, format(kUnknownField, {name.text, frames_.back().typeName}));
+    warn(name.line, fillIn(kUnknownField, {name.text, frames_.back().typeName}));
     edits_.blank(name.begin, std::max(lastEnd_, name.end));
 }
 
@@ -597,7 +598,7 @@ void SceneScanner::isMapping(const Token& name, const FieldInfo& info, std::size
     }
     if (outer == nullptr) {
         warn(name.line, proto == nullptr ? std::string(kIsOutside)
-                                         : format(kIsUnknown, {target.text, proto->name}));
+                                         : fillIn(kIsUnknown, {target.text, proto->name}));
         edits_.blank(blankFrom, target.end);
         return;
     }
@@ -621,7 +622,8 @@ void SceneScanner::fixIsBlanks(const Token& is) {
     }
 }
 
-void SceneScanner::declaration(const Token& keyword, FieldSet& into, bool external) {
+void SceneScanner::declaration(const Token& keyword, FieldSet& into, bool external,
+                               ProtoDecl* owner) {
     if (!tok_.peek().is(TokenKind::Word) || !tok_.peekSecond().is(TokenKind::Word)) {
         return;
     }
@@ -636,7 +638,7 @@ void SceneScanner::declaration(const Token& keyword, FieldSet& into, bool extern
         } else if (withValue) {
             skipUntypedValue();
         }
-        warn(typeTok.line, format(kUnknownFieldType, {typeTok.text}));
+        warn(typeTok.line, fillIn(kUnknownFieldType, {typeTok.text}));
         edits_.blank(keyword.begin, std::max(lastEnd_, name.end));
         return;
     }
@@ -648,6 +650,13 @@ void SceneScanner::declaration(const Token& keyword, FieldSet& into, bool extern
     } else if (withValue) {
         skipTypedValue(info);
     }
+    if (owner != nullptr) {
+        owner->declared.push_back(DeclaredField{
+            {std::string(keyword.text), std::string(typeTok.text), std::string(name.text)},
+            keyword.begin,
+            std::max(lastEnd_, name.end),
+            name.begin});
+    }
 }
 
 // ---- names ----
@@ -658,7 +667,7 @@ void SceneScanner::beginProto(const Token& keyword) {
     }
     const Token name = take();
     if (!tok_.peek().is(TokenKind::OpenBracket)) {
-        warn(keyword.line, format(kMalformedProto, {name.text}));
+        warn(keyword.line, fillIn(kMalformedProto, {name.text}));
         edits_.blank(keyword.begin, name.end);
         return;
     }
@@ -669,8 +678,9 @@ void SceneScanner::beginProto(const Token& keyword) {
     decl->line = keyword.line;
     decl->begin = keyword.begin;
     decl->nameAt.push_back(name.begin);
+    decl->topLevel = frames_.size() == 1;
     ProtoDecl* visible = findProto(name.text);
-    if (decl->external && visible != nullptr && !visible->external) {
+    if (decl->external && visible != nullptr && !visible->external && !visible->stub) {
         decl->shadowedByProto = true;
     } else {
         ProtoDecl*& slot = protoScopes_.back()[decl->name];
@@ -694,22 +704,36 @@ void SceneScanner::redeclared(ProtoDecl& earlier, const ProtoDecl& later) {
         edits_.blank(earlier.begin, earlier.end);
         earlier.blanked = true;
         warn(earlier.line,
-             format(kRedeclaredSkipped, {kind + earlier.name, std::to_string(later.line)}));
+             fillIn(kRedeclaredSkipped, {kind + earlier.name, std::to_string(later.line)}));
         return;
     }
     const std::string renamed = earlier.name + "_" + std::to_string(++renames_);
+    earlier.renamed = renamed;
     for (std::size_t at : earlier.nameAt) {
         edits_.replace(at, earlier.name, renamed);
     }
     warn(earlier.line,
-         format(kRedeclaredRenamed, {kind + earlier.name, std::to_string(later.line), renamed}));
+         fillIn(kRedeclaredRenamed, {kind + earlier.name, std::to_string(later.line), renamed}));
+}
+
+void SceneScanner::consultExterns(ProtoDecl& proto) {
+    proto.externOrdinal = externCount_++;
+    if (!options_.externs) {
+        return;
+    }
+    const ExternVerdict verdict = options_.externs(outlineOf(proto));
+    if (!verdict.warning.empty()) {
+        warn(proto.line, verdict.warning);
+    }
+    const NodeTypeInfo* group = catalog_.find("Group", version_);
+    applyExternVerdict(verdict, proto, text_, edits_, group ? group->type : SoType::badType());
 }
 
 void SceneScanner::finishProto(ProtoDecl& proto) {
     if (proto.shadowedByProto) {
-        warn(proto.line, format(kShadowedExtern, {proto.name}));
+        warn(proto.line, fillIn(kShadowedExtern, {proto.name}));
     } else if (proto.external && proto.urls.empty()) {
-        warn(proto.line, format(kExternWithoutUrl, {proto.name}));
+        warn(proto.line, fillIn(kExternWithoutUrl, {proto.name}));
         ProtoScope& scope = protoScopes_.back();
         if (auto it = scope.find(proto.name); it != scope.end() && it->second == &proto) {
             scope.erase(it);
@@ -786,11 +810,11 @@ void SceneScanner::checkRoute(const PendingRoute& r) {
         const DefEntry* e = findDef(*node);
         std::string why;
         if (e == nullptr) {
-            why = format(kRouteNode, {*node});
+            why = fillIn(kRouteNode, {*node});
         } else if (e->removed) {
-            why = format(kRouteRemoved, {*node});
+            why = fillIn(kRouteRemoved, {*node});
         } else if (e->fields != nullptr && findEventField(*e->fields, *field) == nullptr) {
-            why = format(kRouteField, {*node, *field});
+            why = fillIn(kRouteField, {*node, *field});
         }
         if (!why.empty()) {
             warn(r.line, std::move(why));

@@ -25,6 +25,7 @@ class SceneScanner {
     const std::string& error() const { return error_; }
     std::vector<std::string> takeWarnings();
     std::vector<std::string> externProtoUrls() const;
+    std::vector<ProtoOutline> protoOutlines() const;
 
   private:
     enum class FrameKind { Statements, NodeBody, NodeList, Interface };
@@ -85,12 +86,14 @@ class SceneScanner {
     void unknownField(const Token& name);
     void isMapping(const Token& name, const FieldInfo& info, std::size_t blankFrom);
     void fixIsBlanks(const Token& is);
-    void declaration(const Token& keyword, FieldSet& into, bool external);
+    void declaration(const Token& keyword, FieldSet& into, bool external,
+                     ProtoDecl* owner = nullptr);
     const FieldInfo* bodyField(const Frame& f, std::string_view name);
 
     // Names.
     void beginProto(const Token& keyword);
     void redeclared(ProtoDecl& earlier, const ProtoDecl& later);
+    void consultExterns(ProtoDecl& proto);
     void finishProto(ProtoDecl& proto);
     ProtoDecl* findProto(std::string_view name);
     DefEntry* findDef(std::string_view name);
@@ -119,6 +122,7 @@ class SceneScanner {
     std::size_t droppedWarnings_ = 0;
     std::string error_;
     int renames_ = 0;
+    int externCount_ = 0;
     int unclosedLine_ = 0;
     bool unclosedBracket_ = false;
 };

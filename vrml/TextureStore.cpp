@@ -173,6 +173,16 @@ void TextureStore::cancel(std::uint64_t id) {
     waiting_.erase(id);
 }
 
+void TextureStore::forgetImages() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second->state == Entry::State::Fetching) {
+            ++it;
+        } else {
+            it = entries_.erase(it);
+        }
+    }
+}
+
 bool TextureStore::has(const std::string& address) const {
     auto it = entries_.find(address);
     return it != entries_.end() && it->second->state == Entry::State::Ready;

@@ -31,6 +31,9 @@ class TextureStore : public QObject {
     // The returned id can cancel the callback (not the fetch).
     std::uint64_t request(const std::string& address, Done done);
     void cancel(std::uint64_t id);
+    // Drops the images that are in (or failed): the next world fetches anew.
+    // Their nodes keep their own copies.
+    void forgetImages();
     bool has(const std::string& address) const;
     int fetchCount(const std::string& address) const;  // how often it was fetched
 

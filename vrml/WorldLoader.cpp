@@ -1,18 +1,17 @@
 #include "vrml/WorldLoader.h"
 
-#include <Inventor/SoPath.h>
-#include <Inventor/VRMLnodes/SoVRMLBackground.h>
-#include <Inventor/VRMLnodes/SoVRMLImageTexture.h>
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoNode.h>
+#include <Inventor/sensors/SoFieldSensor.h>
 
-#include <QTimer>
+#include <QMetaObject>
 #include <algorithm>
 
 #include "vrml/DocumentParser.h"
+#include "vrml/ExternLinker.h"
 #include "vrml/Fetcher.h"
 #include "vrml/Sanitizer.h"
+#include "vrml/TextFormat.h"
 #include "vrml/TextureStore.h"
 #include "vrml/Url.h"
 
@@ -20,27 +19,13 @@ namespace vrml {
 namespace {
 
 constexpr const char* kHeader = "#VRML V2.0 utf8\n";
-constexpr std::size_t kMaxExternFiles = 64;
+constexpr const char* kTextUnreadable = "The VRML text could not be read: ";
+constexpr const char* kIncludesItself = "Inline %s includes itself; it was skipped";
+constexpr const char* kNestsTooDeep = "Inline %s nests deeper than %s levels; it was skipped";
+constexpr int kMaxStandInRounds = 8;
 
 std::string couldNotLoad(const std::string& address, const std::string& reason) {
     return "Could not load " + address + ": " + reason;
-}
-
-std::vector<SoNode*> nodesOfType(SoNode* scene, SoType type) {
-    std::vector<SoNode*> out;
-    SoSearchAction search;
-    search.setType(type);
-    search.setInterest(SoSearchAction::ALL);
-    search.setSearchingAll(TRUE);
-    search.apply(scene);
-    const SoPathList& paths = search.getPaths();
-    for (int i = 0; i < paths.getLength(); ++i) {
-        SoNode* n = paths[i]->getTail();
-        if (std::find(out.begin(), out.end(), n) == out.end()) {
-            out.push_back(n);
-        }
-    }
-    return out;
 }
 
 std::string firstUrl(const SoMFString& field) {
@@ -50,6 +35,11 @@ std::string firstUrl(const SoMFString& field) {
         }
     }
     return {};
+}
+
+bool declaresExterns(const SanitizeResult& s) {
+    return std::any_of(s.protos.begin(), s.protos.end(),
+                       [](const ProtoOutline& p) { return p.external; });
 }
 
 }  // namespace
@@ -82,16 +72,36 @@ SceneRef::~SceneRef() {
 // One document on its way in: the file, then its EXTERNPROTO files, then
 // the parse.
 struct WorldLoader::Job {
-    std::string address;
+    std::string address;  // as asked
+    std::string base;     // where it was found, after redirects: its relative URLs start here
     std::uint64_t generation = 0;
     bool resource = false;  // an Inline, not the world itself
-    std::function<void(LoadedDocument)> done;
+    std::function<void(LoadedDocument, SceneResources)> done;
     std::string text;
     int version = 2;
     std::vector<std::string> warnings;
-    ExternFiles externs;
-    std::set<std::string> requested;
-    int pendingExterns = 0;
+    std::unique_ptr<ExternLinker> externs;
+    bool parsed = false;
+};
+
+// An Inline of the shown world: what it is inside, and what it shows.
+struct WorldLoader::InlineWatch {
+    WorldLoader* loader = nullptr;
+    SoVRMLInline* node = nullptr;    // referenced
+    std::string base;                // the document it is in
+    std::vector<std::string> chain;  // the documents it is inside, outermost first
+    std::string shown;               // the document it shows, or is loading
+    std::uint64_t load = 0;          // answers to older loads are dropped
+    bool pending = false;            // counted among the pending resources
+    SoFieldSensor sensor;
+
+    InlineWatch() = default;
+    InlineWatch(const InlineWatch&) = delete;
+    InlineWatch& operator=(const InlineWatch&) = delete;
+    ~InlineWatch() {
+        sensor.detach();
+        node->unref();
+    }
 };
 
 WorldLoader::WorldLoader(const BrowserSettings& settings, Events events, QObject* parent)
@@ -126,10 +136,15 @@ void WorldLoader::cancel() {
 
 void WorldLoader::load(const std::string& address, std::function<void(LoadedDocument)> done) {
     cancel();
+    TextureStore::instance().forgetImages();  // a new world fetches its images anew
     auto job = std::make_shared<Job>();
     job->address = address;
     job->generation = ++mainGeneration_;
-    job->done = std::move(done);
+    job->done = [this, done = std::move(done)](LoadedDocument doc, SceneResources found) {
+        parsed_ = doc.scene;
+        parsedResources_ = std::move(found);
+        done(std::move(doc));
+    };
     job_ = job;
     startDocument(job);
 }
@@ -151,31 +166,45 @@ void WorldLoader::startDocument(std::shared_ptr<Job> job) {
     fetcherFor(*job).fetch(
         job->address,
         [this, job](const FetchResult& r) {
-            if (!current(job)) {
-                return;
-            }
-            if (!r.ok) {
-                fail(job, r.error);
-                return;
-            }
-            SanitizeOptions options;
-            options.maxDepth = settings_.maxNestingDepth;
-            SanitizeResult s =
-                sanitizeVrml(std::string_view(r.data.constData(), r.data.size()), options);
-            if (!s.ok) {
-                fail(job, couldNotLoad(job->address, s.error));
-                return;
-            }
-            job->text = std::move(s.text);
-            job->version = s.version;
-            job->warnings = std::move(s.warnings);
-            job->requested.insert(job->address);
-            fetchExternProtos(job, s.externProtoUrls, job->address);
-            if (job->pendingExterns == 0) {
-                finishJob(job);
+            if (current(job)) {
+                documentFetched(job, r);
             }
         },
         progress);
+}
+
+void WorldLoader::documentFetched(const std::shared_ptr<Job>& job, const FetchResult& r) {
+    if (!r.ok) {
+        fail(job, r.error);
+        return;
+    }
+    job->base = r.finalAddress.empty() ? job->address : splitFragment(r.finalAddress).first;
+    SanitizeOptions options;
+    options.maxDepth = settings_.maxNestingDepth;
+    const std::string_view bytes(r.data.constData(), static_cast<std::size_t>(r.data.size()));
+    SanitizeResult s = sanitizeVrml(bytes, options);
+    if (!s.ok) {
+        fail(job, couldNotLoad(job->address, s.error));
+        return;
+    }
+    job->version = s.version;
+    if (declaresExterns(s)) {
+        job->externs =
+            std::make_unique<ExternLinker>(job->base, std::string(bytes), std::move(s), options);
+        fetchExternProtos(job);
+        return;
+    }
+    job->text = std::move(s.text);
+    job->warnings = std::move(s.warnings);
+    // Parsed from the event loop, once the fetched bytes are gone.
+    QMetaObject::invokeMethod(
+        this,
+        [this, job] {
+            if (current(job)) {
+                finishJob(job);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void WorldLoader::fail(const std::shared_ptr<Job>& job, const std::string& error) {
@@ -185,49 +214,52 @@ void WorldLoader::fail(const std::shared_ptr<Job>& job, const std::string& error
     if (!job->resource) {
         job_.reset();
     }
-    job->done(std::move(doc));
+    job->done(std::move(doc), {});
 }
 
-void WorldLoader::fetchExternProtos(std::shared_ptr<Job> job, const std::vector<std::string>& urls,
-                                    const std::string& base) {
-    for (const std::string& url : urls) {
-        const std::string doc = splitFragment(resolveAddress(base, url)).first;
-        if (doc.empty() || job->requested.count(doc) > 0 ||
-            job->requested.size() >= kMaxExternFiles) {
-            continue;
-        }
-        job->requested.insert(doc);
-        ++job->pendingExterns;
+void WorldLoader::fetchExternProtos(const std::shared_ptr<Job>& job) {
+    for (const std::string& doc : job->externs->wanted()) {
         fetcherFor(*job).fetch(doc, [this, job, doc](const FetchResult& r) {
             if (!current(job)) {
                 return;
             }
-            --job->pendingExterns;
-            if (r.ok) {
-                SanitizeOptions options;
-                options.maxDepth = settings_.maxNestingDepth;
-                SanitizeResult s =
-                    sanitizeVrml(std::string_view(r.data.constData(), r.data.size()), options);
-                if (s.ok) {
-                    job->externs[doc] = ExternFile{std::move(s.text), s.version};
-                    fetchExternProtos(job, s.externProtoUrls, doc);
-                } else {
-                    job->warnings.push_back("EXTERNPROTO " + doc + ": " + s.error);
-                }
-            }
-            if (job->pendingExterns == 0) {
-                finishJob(job);
-            }
+            job->externs->arrived(
+                doc, r.ok,
+                std::string_view(r.data.constData(), static_cast<std::size_t>(r.data.size())),
+                r.error);
+            fetchExternProtos(job);
         });
+    }
+    if (job->externs->settled()) {
+        finishJob(job);
     }
 }
 
-void WorldLoader::finishJob(std::shared_ptr<Job> job) {
-    ParsedDocument parsed = parseDocument(job->text, job->version, job->address, job->externs);
+void WorldLoader::finishJob(const std::shared_ptr<Job>& job) {
+    if (job->parsed) {
+        return;
+    }
+    job->parsed = true;
+    ParsedDocument parsed;
+    if (!job->externs) {
+        parsed = parseDocument(job->text, job->version, job->base, {});
+        job->text.clear();
+    }
+    // What the engine could not be given stands in as an empty PROTO; then
+    // the parse is tried again.
+    for (int round = 0; job->externs; ++round) {
+        LinkedTexts linked = job->externs->link();
+        job->warnings = std::move(linked.warnings);
+        parsed = parseDocument(linked.text, job->version, job->base, linked.externs);
+        if (parsed.scene || round >= kMaxStandInRounds ||
+            !job->externs->standIn(parsed.externFailures)) {
+            break;
+        }
+    }
     LoadedDocument doc;
     doc.address = job->address;
     doc.version = job->version;
-    doc.warnings = job->warnings;
+    doc.warnings = std::move(job->warnings);
     doc.warnings.insert(doc.warnings.end(), parsed.warnings.begin(), parsed.warnings.end());
     if (!parsed.scene) {
         doc.error = couldNotLoad(job->address, parsed.error);
@@ -238,7 +270,7 @@ void WorldLoader::finishJob(std::shared_ptr<Job> job) {
     if (!job->resource) {
         job_.reset();
     }
-    job->done(std::move(doc));
+    job->done(std::move(doc), std::move(parsed.resources));
 }
 
 // --- resources ---------------------------------------------------------
@@ -249,73 +281,111 @@ void WorldLoader::cancelResources() {
         TextureStore::instance().cancel(id);
     }
     imageRequests_.clear();
-    for (SoNode* n : heldInlines_) {
-        n->unref();
-    }
-    heldInlines_.clear();
+    inlines_.clear();
     pending_ = 0;
     resourceFetcher_->cancelAll();
 }
 
 void WorldLoader::loadResources(SoNode* scene, const std::string& address) {
-    loadResourcesWithin(scene, address, {address});
+    if (scene == nullptr) {
+        return;
+    }
+    SceneResources found;
+    if (parsed_ && parsed_.get() == scene) {
+        found = std::move(parsedResources_);  // the parse walked it already
+    } else {
+        found = collectResources(scene, address);
+    }
+    parsed_ = SceneRef();
+    parsedResources_ = {};
+    loadResourcesWithin(scene, found, address, {address});
 }
 
-void WorldLoader::loadResourcesWithin(SoNode* scene, const std::string& address,
+void WorldLoader::loadResourcesWithin(SoNode* scene, const SceneResources& found,
+                                      const std::string& address,
                                       const std::vector<std::string>& chain) {
     if (scene == nullptr) {
         return;
     }
-    for (SoNode* n : nodesOfType(scene, SoVRMLInline::getClassTypeId())) {
-        auto* node = static_cast<SoVRMLInline*>(n);
-        if (node->getChildData() == nullptr) {
-            startInline(node, address, chain);
-        }
+    for (SoVRMLInline* node : found.inlines) {
+        watchInline(node, address, chain);
     }
-    requestImages(scene);
+    requestImages(found.images);
 }
 
-void WorldLoader::startInline(SoVRMLInline* node, const std::string& base,
-                              std::vector<std::string> chain) {
-    const std::string ref = firstUrl(node->url);
-    if (ref.empty()) {
-        return;
-    }
-    const std::string doc = splitFragment(resolveAddress(base, ref)).first;
-    if (std::find(chain.begin(), chain.end(), doc) != chain.end()) {
-        warn("Inline " + doc + " includes itself; it was skipped");
-        return;
-    }
-    if (static_cast<int>(chain.size()) > settings_.maxInlineDepth) {
-        warn("Inline " + doc + " nests deeper than " + std::to_string(settings_.maxInlineDepth) +
-             " levels; it was skipped");
-        return;
-    }
-    chain.push_back(doc);
+void WorldLoader::watchInline(SoVRMLInline* node, const std::string& base,
+                              const std::vector<std::string>& chain) {
+    auto watch = std::make_unique<InlineWatch>();
+    watch->loader = this;
+    watch->node = node;
     node->ref();
-    heldInlines_.push_back(node);
-    ++pending_;
+    watch->base = base;
+    watch->chain = chain;
+    if (node->getChildData() != nullptr) {
+        watch->shown = splitFragment(resolveAddress(base, firstUrl(node->url))).first;
+    }
+    watch->sensor.setFunction(&WorldLoader::inlineUrlChanged);
+    watch->sensor.setData(watch.get());
+    watch->sensor.attach(&node->url);
+    inlines_.push_back(std::move(watch));
+    startInline(*inlines_.back());
+}
+
+void WorldLoader::inlineUrlChanged(void* data, SoSensor*) {
+    auto* watch = static_cast<InlineWatch*>(data);
+    watch->loader->startInline(*watch);
+}
+
+void WorldLoader::startInline(InlineWatch& watch) {
+    const std::string ref = firstUrl(watch.node->url);
+    const std::string doc =
+        ref.empty() ? std::string() : splitFragment(resolveAddress(watch.base, ref)).first;
+    if (doc == watch.shown) {
+        return;
+    }
+    watch.shown = doc;
+    ++watch.load;
+    if (doc.empty()) {
+        watch.node->setChildData(nullptr);
+        return;
+    }
+    if (std::find(watch.chain.begin(), watch.chain.end(), doc) != watch.chain.end()) {
+        warn(fillIn(kIncludesItself, {doc}));
+        return;
+    }
+    if (static_cast<int>(watch.chain.size()) > settings_.maxInlineDepth) {
+        warn(fillIn(kNestsTooDeep, {doc, std::to_string(settings_.maxInlineDepth)}));
+        return;
+    }
+    if (!watch.pending) {
+        watch.pending = true;
+        ++pending_;
+    }
     auto job = std::make_shared<Job>();
     job->address = doc;
     job->resource = true;
     job->generation = resourceGeneration_;
-    job->done = [this, node, chain](LoadedDocument loaded) {
-        inlineLoaded(node, chain, std::move(loaded));
+    job->done = [this, w = &watch, load = watch.load](LoadedDocument loaded, SceneResources found) {
+        if (w->load == load) {
+            inlineLoaded(*w, std::move(loaded), found);
+        }
     };
     startDocument(job);
 }
 
-void WorldLoader::inlineLoaded(SoVRMLInline* node, const std::vector<std::string>& chain,
-                               LoadedDocument loaded) {
+void WorldLoader::inlineLoaded(InlineWatch& watch, LoadedDocument loaded,
+                               const SceneResources& found) {
     for (const std::string& w : loaded.warnings) {
         warn(w);
     }
     if (!loaded.ok) {
         warn(loaded.error);
     } else {
-        node->setFullURLName(chain.back().c_str());
-        node->setChildData(loaded.scene.get());
-        loadResourcesWithin(loaded.scene.get(), chain.back(), chain);
+        std::vector<std::string> chain = watch.chain;
+        chain.push_back(watch.shown);
+        watch.node->setFullURLName(watch.shown.c_str());
+        watch.node->setChildData(loaded.scene.get());
+        loadResourcesWithin(loaded.scene.get(), found, watch.shown, chain);
         if (events_.inlineArrived) {
             events_.inlineArrived(loaded.scene.get());
         }
@@ -323,34 +393,13 @@ void WorldLoader::inlineLoaded(SoVRMLInline* node, const std::vector<std::string
             events_.changed();
         }
     }
-    auto held = std::find(heldInlines_.begin(), heldInlines_.end(), node);
-    if (held != heldInlines_.end()) {
-        heldInlines_.erase(held);
-        node->unref();
-    }
+    watch.pending = false;
     resourceDone();
 }
 
-void WorldLoader::requestImages(SoNode* scene) {
-    std::set<std::string> urls;
-    for (SoNode* n : nodesOfType(scene, SoVRMLImageTexture::getClassTypeId())) {
-        const std::string u = firstUrl(static_cast<SoVRMLImageTexture*>(n)->url);
-        if (!u.empty()) {
-            urls.insert(u);
-        }
-    }
-    for (SoNode* n : nodesOfType(scene, SoVRMLBackground::getClassTypeId())) {
-        auto* bg = static_cast<SoVRMLBackground*>(n);
-        for (const SoMFString* f : {&bg->frontUrl, &bg->backUrl, &bg->leftUrl, &bg->rightUrl,
-                                    &bg->topUrl, &bg->bottomUrl}) {
-            const std::string u = firstUrl(*f);
-            if (!u.empty()) {
-                urls.insert(u);
-            }
-        }
-    }
+void WorldLoader::requestImages(const std::vector<std::string>& images) {
     const std::uint64_t generation = resourceGeneration_;
-    for (const std::string& u : urls) {
+    for (const std::string& u : images) {
         ++pending_;
         imageRequests_.push_back(TextureStore::instance().request(
             u, [this, generation](bool ok, const std::string& error) {
@@ -390,14 +439,14 @@ LoadedDocument WorldLoader::parseFragment(const std::string& text, const std::st
     options.maxDepth = settings_.maxNestingDepth;
     SanitizeResult s = sanitizeVrml(full, options);
     if (!s.ok) {
-        doc.error = "The VRML text could not be read: " + s.error;
+        doc.error = kTextUnreadable + s.error;
         return doc;
     }
     ParsedDocument parsed = parseDocument(s.text, s.version, baseAddress, {});
     doc.warnings = std::move(s.warnings);
     doc.warnings.insert(doc.warnings.end(), parsed.warnings.begin(), parsed.warnings.end());
     if (!parsed.scene) {
-        doc.error = "The VRML text could not be read: " + parsed.error;
+        doc.error = kTextUnreadable + parsed.error;
         return doc;
     }
     doc.ok = true;

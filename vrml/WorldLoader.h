@@ -1,22 +1,25 @@
 #pragma once
 // Loads a world: fetches its file, makes it safe to parse, fetches the
 // EXTERNPROTO files it names, parses it; then, once it is shown, brings in its
-// Inlines (to any depth, never in a cycle) and its images.
+// Inlines (to any depth, never in a cycle, again when their url changes) and
+// its images.
 #include <QObject>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "vrml/BrowserSettings.h"
+#include "vrml/SceneResources.h"
 
 class SoNode;
 class SoVRMLInline;
+class SoSensor;
 
 namespace vrml {
 
 class Fetcher;
+struct FetchResult;
 
 // A parsed scene, held by reference.
 class SceneRef {
@@ -70,19 +73,22 @@ class WorldLoader : public QObject {
 
   private:
     struct Job;
+    struct InlineWatch;
     Fetcher& fetcherFor(const Job& job);
     bool current(const std::shared_ptr<Job>& job) const;
     void startDocument(std::shared_ptr<Job> job);
+    void documentFetched(const std::shared_ptr<Job>& job, const FetchResult& r);
     void fail(const std::shared_ptr<Job>& job, const std::string& error);
-    void fetchExternProtos(std::shared_ptr<Job> job, const std::vector<std::string>& urls,
-                           const std::string& base);
-    void finishJob(std::shared_ptr<Job> job);
-    void loadResourcesWithin(SoNode* scene, const std::string& address,
+    void fetchExternProtos(const std::shared_ptr<Job>& job);
+    void finishJob(const std::shared_ptr<Job>& job);
+    void loadResourcesWithin(SoNode* scene, const SceneResources& found, const std::string& address,
                              const std::vector<std::string>& chain);
-    void startInline(SoVRMLInline* node, const std::string& base, std::vector<std::string> chain);
-    void inlineLoaded(SoVRMLInline* node, const std::vector<std::string>& chain,
-                      LoadedDocument loaded);
-    void requestImages(SoNode* scene);
+    void watchInline(SoVRMLInline* node, const std::string& base,
+                     const std::vector<std::string>& chain);
+    void startInline(InlineWatch& watch);
+    void inlineLoaded(InlineWatch& watch, LoadedDocument loaded, const SceneResources& found);
+    static void inlineUrlChanged(void* data, SoSensor* sensor);
+    void requestImages(const std::vector<std::string>& images);
     void warn(const std::string& text);
     void resourceDone();
 
@@ -94,7 +100,9 @@ class WorldLoader : public QObject {
     std::uint64_t mainGeneration_ = 0;
     std::uint64_t resourceGeneration_ = 0;
     std::vector<std::uint64_t> imageRequests_;
-    std::vector<SoNode*> heldInlines_;
+    std::vector<std::unique_ptr<InlineWatch>> inlines_;
+    SceneRef parsed_;  // the last document delivered, with what its parse found
+    SceneResources parsedResources_;
     int pending_ = 0;
 };
 

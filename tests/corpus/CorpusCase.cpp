@@ -1,50 +1,22 @@
 #include "corpus/CorpusCase.h"
 
-#include <zlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
-#include "support/EngineParse.h"
+#include "support/EventLoop.h"
 #include "support/TempDir.h"
-#include "vrml/Engine.h"
-#include "vrml/Sanitizer.h"
+#include "vrml/Browser.h"
 
 namespace qvtest {
 namespace {
 
 constexpr const char* kManifest = "MANIFEST.tsv";
 constexpr const char* kImageHeader = "(image/";
-constexpr const char* kCorruptGzip = "corrupt gzip data";
-constexpr const char* kNoScene = "the engine gave no scene";
+constexpr const char* kTimedOut = "neither loaded nor failed in time";
 constexpr int kHeaderColumn = 6;
-
-bool isGzip(const std::string& bytes) {
-    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f &&
-           static_cast<unsigned char>(bytes[1]) == 0x8b;
-}
-
-bool gunzip(const std::string& in, std::string& out) {
-    z_stream z{};
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
-        return false;
-    }
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-    z.avail_in = static_cast<uInt>(in.size());
-    char buffer[64 * 1024];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        z.next_out = reinterpret_cast<Bytef*>(buffer);
-        z.avail_out = sizeof buffer;
-        rc = inflate(&z, Z_NO_FLUSH);
-        out.append(buffer, sizeof buffer - z.avail_out);
-    }
-    inflateEnd(&z);
-    return rc == Z_STREAM_END;
-}
 
 std::vector<std::string> splitTabs(const std::string& line) {
     std::vector<std::string> cells;
@@ -100,30 +72,35 @@ std::vector<CorpusFile> corpusSceneFiles() {
     return files;
 }
 
-CorpusOutcome runCorpusCase(const std::string& fullPath) {
-    vrml::initEngine();
+CorpusOutcome runCorpusCase(const std::string& fullPath, int timeoutMs) {
     CorpusOutcome out;
-    std::string bytes = readFile(fullPath);
-    if (isGzip(bytes)) {
-        std::string plain;
-        if (!gunzip(bytes, plain)) {
-            out.reason = kCorruptGzip;
-            return out;
+    vrml::Browser browser;
+    bool done = false;
+    browser.setEventCallback([&](const vrml::BrowserEvent& e) {
+        switch (e.kind) {
+            case vrml::BrowserEvent::Kind::Loaded:
+                out.scene = true;
+                done = true;
+                break;
+            case vrml::BrowserEvent::Kind::Failed:
+                out.reason = e.text;
+                done = true;
+                break;
+            case vrml::BrowserEvent::Kind::Warning:
+                ++out.warnings;
+                break;
+            default:
+                break;
         }
-        bytes.swap(plain);
-    }
-    const vrml::SanitizeResult clean = vrml::sanitizeVrml(bytes);
-    out.warnings = clean.warnings.size();
-    if (!clean.ok) {
-        out.reason = clean.error;
+    });
+    browser.load(fullPath);
+    out.timedOut = !waitUntil([&] { return done; }, timeoutMs);
+    if (out.timedOut) {
+        out.reason = kTimedOut;
         return out;
     }
-    const EngineParse parsed = parseWithEngine(clean.text, clean.version);
-    out.scene = parsed.scene;
-    out.nonEmpty = parsed.scene && !parsed.emptyBox;
-    if (!parsed.scene) {
-        out.reason = parsed.firstError.empty() ? kNoScene : parsed.firstError;
-    }
+    const vrml::BoxRecord box = browser.boundingBox();
+    out.nonEmpty = out.scene && box != vrml::BoxRecord{0, 0, 0, 0, 0, 0};
     return out;
 }
 

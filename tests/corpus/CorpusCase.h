@@ -1,5 +1,5 @@
 #pragma once
-// One world of the shared corpus, read as a load would read it.
+// One world of the shared corpus, loaded as the browser loads it.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,9 +16,10 @@ inline void PrintTo(const CorpusFile& f, std::ostream* os) {
 }
 
 struct CorpusOutcome {
-    bool scene = false;     // the engine gave a scene
+    bool scene = false;     // the browser reported the world loaded
     bool nonEmpty = false;  // with a non-empty bounding box
-    std::string reason;     // why there is none: refused by the pre-pass or the engine
+    bool timedOut = false;  // neither loaded nor failed in time
+    std::string reason;     // why it failed
     std::size_t warnings = 0;
 };
 
@@ -29,7 +30,8 @@ std::string corpusFolder();
 // The scene files the manifest lists (images left out), in its order.
 std::vector<CorpusFile> corpusSceneFiles();
 
-// Reads the file (gzip or plain), runs the pre-pass and parses the result.
-CorpusOutcome runCorpusCase(const std::string& fullPath);
+// Loads the file through a browser of its own and waits, up to timeoutMs,
+// for it to be loaded (with everything it needs) or to fail.
+CorpusOutcome runCorpusCase(const std::string& fullPath, int timeoutMs = 20000);
 
 }  // namespace qvtest

@@ -1,5 +1,5 @@
-// Every scene file of the shared corpus through the pre-pass and the engine:
-// no crash, and either a scene or a reason. Each file is its own test.
+// Every scene file of the shared corpus loaded by the browser: no crash, no
+// hang, and either loaded or failed with a reason. Each file is its own test.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -27,6 +27,7 @@ TEST_P(CorpusWorld, LoadsOrGivesAReason) {
     }
     const qvtest::CorpusOutcome out =
         qvtest::runCorpusCase(qvtest::corpusFolder() + "/" + file.path);
+    EXPECT_FALSE(out.timedOut) << file.path;
     EXPECT_TRUE(out.scene || !out.reason.empty()) << file.path;
     if (!out.reason.empty()) {
         std::cout << file.path << ": " << out.reason << "\n";
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusWorld, ::testing::ValuesIn(casesOrPlaceho
                          [](const auto& info) { return info.param.testName; });
 
 // The figures to set against the bare engine's: files, non-empty scenes,
-// empty scenes, refused with a reason.
+// empty scenes, failed with a reason.
 TEST(CorpusTotals, PrintsTheFigures) {
     const std::vector<qvtest::CorpusFile> files = qvtest::corpusSceneFiles();
     if (files.empty()) {
@@ -52,10 +53,11 @@ TEST(CorpusTotals, PrintsTheFigures) {
         empty += out.scene && !out.nonEmpty;
         refused += !out.scene;
         warnings += out.warnings;
+        EXPECT_FALSE(out.timedOut) << file.path;
         EXPECT_TRUE(out.scene || !out.reason.empty()) << file.path;
     }
     std::cout << "corpus: " << files.size() << " files, " << nonEmpty << " non-empty scenes, "
-              << empty << " empty scenes, " << refused << " refused with a reason, " << warnings
+              << empty << " empty scenes, " << refused << " failed with a reason, " << warnings
               << " warnings\n";
     RecordProperty("files", static_cast<int>(files.size()));
     RecordProperty("nonEmpty", nonEmpty);

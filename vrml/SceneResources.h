@@ -1,0 +1,22 @@
+#pragma once
+// What a parsed scene needs from elsewhere, found in one walk of it: the
+// relative URLs of images, Inlines, Anchors and sounds are made absolute on
+// the way (so they keep working, and can be written relative to any other
+// place later), and the Inlines and images to fetch are listed.
+#include <string>
+#include <vector>
+
+class SoNode;
+class SoVRMLInline;
+
+namespace vrml {
+
+struct SceneResources {
+    std::vector<SoVRMLInline*> inlines;  // in scene order, each once; the scene holds them
+    std::vector<std::string> images;     // absolute addresses, each once
+};
+
+// address: the document the scene was read from; empty leaves URLs as they are.
+SceneResources collectResources(SoNode* scene, const std::string& address);
+
+}  // namespace vrml
