@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vrml/SceneResources.h"
 #include "vrml/TextFormat.h"
 #include "vrml/Url.h"
 
@@ -132,7 +133,7 @@ void ExternLinker::arrived(const std::string& address, bool ok, std::string_view
         doc.state = Doc::State::Failed;
         doc.error = error;
     } else {
-        SanitizeResult s = sanitizeVrml(bytes, options_);
+        SanitizeResult s = sanitizeVrml(bytes, optionsFor(address));
         if (!s.ok) {
             doc.state = Doc::State::Failed;
             doc.error = address + ": " + s.error;
@@ -270,7 +271,7 @@ std::string ExternLinker::textOf(Doc& doc, std::vector<std::string>* warnings) {
                                          d->relink || !d->dropFields.empty());
     });
     if (secondPass) {
-        SanitizeOptions options = options_;
+        SanitizeOptions options = optionsFor(doc.address);
         options.externs = [this, &doc](const ProtoOutline& o) { return verdictFor(doc, o); };
         SanitizeResult s = sanitizeVrml(doc.bytes, options);
         if (s.ok) {
@@ -286,14 +287,30 @@ std::string ExternLinker::textOf(Doc& doc, std::vector<std::string>* warnings) {
     return doc.first.text;
 }
 
+// The URLs of an EXTERNPROTO file start at its own address.
+SanitizeOptions ExternLinker::optionsFor(const std::string& address) const {
+    SanitizeOptions options = options_;
+    if (address != address_) {
+        options.rebaseUrl = [address](const std::string& url) {
+            return resourceAddress(address, url);
+        };
+    }
+    return options;
+}
+
 LinkedTexts ExternLinker::link() {
     LinkedTexts out;
+    out.text = textOf(*docs_.at(address_), &out.warnings);
     for (auto& [address, doc] : docs_) {
-        if (address != address_ && doc->state == Doc::State::Ready) {
-            out.externs[address] = ExternFile{textOf(*doc, nullptr), doc->first.version};
+        if (address == address_ || doc->state != Doc::State::Ready) {
+            continue;
+        }
+        std::vector<std::string> warnings;
+        out.externs[address] = ExternFile{textOf(*doc, &warnings), doc->first.version};
+        for (const std::string& w : warnings) {
+            out.warnings.push_back(address + ": " + w);
         }
     }
-    out.text = textOf(*docs_.at(address_), &out.warnings);
     return out;
 }
 

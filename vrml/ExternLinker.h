@@ -55,6 +55,7 @@ class ExternLinker {
     void advanceAll();
     ExternVerdict verdictFor(const Doc& doc, const ProtoOutline& outline) const;
     std::string textOf(Doc& doc, std::vector<std::string>* warnings);
+    SanitizeOptions optionsFor(const std::string& address) const;
     bool standInFor(const ExternFailure& failure);
 
     std::string address_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "vrml/TextFormat.h"
+
 namespace vrml {
 namespace {
 
@@ -15,17 +17,6 @@ constexpr const char* kStubBody = "{ Group { } }";
 std::string keepingLines(std::string_view replaced, std::string with) {
     with.append(static_cast<std::size_t>(std::count(replaced.begin(), replaced.end(), '\n')), '\n');
     return with;
-}
-
-std::string quoted(const std::string& url) {
-    std::string out = "\"";
-    for (char c : url) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out + "\"";
 }
 
 bool takesValue(const InterfaceField& f) {
@@ -99,7 +90,7 @@ void applyExternVerdict(const ExternVerdict& verdict, ProtoDecl& proto, const st
             dropFields(verdict.dropFields, proto, edits);
             break;
         case ExternVerdict::Kind::Relink:
-            replaceUrls(proto, text, edits, quoted(verdict.url));
+            replaceUrls(proto, text, edits, quotedString(verdict.url));
             proto.urls = {verdict.url};
             dropFields(verdict.dropFields, proto, edits);
             break;

@@ -51,6 +51,11 @@ struct SanitizeOptions {
     std::size_t maxNumberBytes = 256;               // a longer number is refused
     std::size_t maxWarnings = 200;                  // further warnings are only counted
     ExternResolver externs;                         // none: EXTERNPROTOs stay as written
+    bool readHeaderless = false;  // a file without a header that starts as a VRML97 scene is one
+    // When set, the URLs of images, Inlines, Anchors and sounds are rewritten
+    // through it: an EXTERNPROTO file's URLs start at its own address, not at
+    // that of the world whose nodes its PROTOs become.
+    std::function<std::string(const std::string& url)> rebaseUrl;
 };
 
 struct SanitizeResult {

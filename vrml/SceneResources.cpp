@@ -17,24 +17,21 @@
 namespace vrml {
 namespace {
 
-bool keepsItsText(const std::string& ref, bool keepFragments) {
-    return ref.empty() || (keepFragments && ref[0] == '#') || ref.rfind("javascript:", 0) == 0 ||
+bool keepsItsText(const std::string& ref) {
+    return ref.empty() || ref[0] == '#' || ref.rfind("javascript:", 0) == 0 ||
            ref.rfind("vrmlscript:", 0) == 0;
 }
 
 // Quietly: the engine has asked for the images already, while it parsed, and
 // a change would make it ask again (and lose a Background's old faces).
-void rewrite(SoMFString& field, const std::string& base, bool keepFragments) {
+void rewrite(SoMFString& field, const std::string& base) {
     if (base.empty()) {
         return;
     }
     const SbBool notified = field.enableNotify(FALSE);
     for (int i = 0; i < field.getNum(); ++i) {
         const std::string ref = field[i].getString();
-        if (keepsItsText(ref, keepFragments)) {
-            continue;
-        }
-        const std::string resolved = resolveAddress(base, ref);
+        const std::string resolved = resourceAddress(base, ref);
         if (resolved != ref) {
             field.set1Value(i, resolved.c_str());
         }
@@ -103,25 +100,25 @@ class ResourceWalk {
     void inspect(SoNode* node, SoType type) {
         if (type.isDerivedFrom(SoVRMLImageTexture::getClassTypeId())) {
             auto* t = static_cast<SoVRMLImageTexture*>(node);
-            rewrite(t->url, base_, false);
+            rewrite(t->url, base_);
             addImage(t->url);
         } else if (type.isDerivedFrom(SoVRMLInline::getClassTypeId())) {
             auto* n = static_cast<SoVRMLInline*>(node);
-            rewrite(n->url, base_, false);
+            rewrite(n->url, base_);
             if (inlines_.insert(n).second) {
                 out_.inlines.push_back(n);
             }
         } else if (type.isDerivedFrom(SoVRMLAnchor::getClassTypeId())) {
-            rewrite(static_cast<SoVRMLAnchor*>(node)->url, base_, true);
+            rewrite(static_cast<SoVRMLAnchor*>(node)->url, base_);
         } else if (type.isDerivedFrom(SoVRMLMovieTexture::getClassTypeId())) {
-            rewrite(static_cast<SoVRMLMovieTexture*>(node)->url, base_, false);
+            rewrite(static_cast<SoVRMLMovieTexture*>(node)->url, base_);
         } else if (type.isDerivedFrom(SoVRMLAudioClip::getClassTypeId())) {
-            rewrite(static_cast<SoVRMLAudioClip*>(node)->url, base_, false);
+            rewrite(static_cast<SoVRMLAudioClip*>(node)->url, base_);
         } else if (type.isDerivedFrom(SoVRMLBackground::getClassTypeId())) {
             auto* bg = static_cast<SoVRMLBackground*>(node);
             for (SoMFString* f : {&bg->frontUrl, &bg->backUrl, &bg->leftUrl, &bg->rightUrl,
                                   &bg->topUrl, &bg->bottomUrl}) {
-                rewrite(*f, base_, false);
+                rewrite(*f, base_);
                 addImage(*f);
             }
         }
@@ -136,6 +133,10 @@ class ResourceWalk {
 };
 
 }  // namespace
+
+std::string resourceAddress(const std::string& base, const std::string& ref) {
+    return keepsItsText(ref) ? ref : resolveAddress(base, ref);
+}
 
 SceneResources collectResources(SoNode* scene, const std::string& address) {
     if (scene == nullptr) {

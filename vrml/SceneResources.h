@@ -19,4 +19,8 @@ struct SceneResources {
 // address: the document the scene was read from; empty leaves URLs as they are.
 SceneResources collectResources(SoNode* scene, const std::string& address);
 
+// ref as seen from the document at base; a place in a document ("#View") and
+// script code stay as they are.
+std::string resourceAddress(const std::string& base, const std::string& ref);
+
 }  // namespace vrml

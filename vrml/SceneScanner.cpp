@@ -65,6 +65,20 @@ std::string unquote(std::string_view s) {
     return out;
 }
 
+// The fields whose strings are URLs, by node type.
+bool holdsUrls(std::string_view type, std::string_view field) {
+    static constexpr std::string_view kUrlNodes[] = {"ImageTexture", "MovieTexture", "AudioClip",
+                                                     "Inline", "Anchor"};
+    static constexpr std::string_view kSkyFields[] = {"frontUrl", "backUrl", "leftUrl",
+                                                      "rightUrl", "topUrl",  "bottomUrl"};
+    if (type == "Background") {
+        return std::find(std::begin(kSkyFields), std::end(kSkyFields), field) !=
+               std::end(kSkyFields);
+    }
+    return field == "url" &&
+           std::find(std::begin(kUrlNodes), std::end(kUrlNodes), type) != std::end(kUrlNodes);
+}
+
 TokenLimits limitsFrom(const SanitizeOptions& o) {
     TokenLimits l;
     l.maxDepth = o.maxDepth;
@@ -485,8 +499,28 @@ void SceneScanner::fieldValue(const Token& name, const FieldInfo& info) {
         isMapping(name, info, name.begin);
     } else if (info.kind == ValueKind::Node) {
         nodeFieldValue(info, NodeSite{name.begin, info.slot, std::string(name.text)});
+    } else if (options_.rebaseUrl && holdsUrls(frames_.back().typeName, name.text)) {
+        rebaseUrls();
     } else {
         skipTypedValue(info);
+    }
+}
+
+void SceneScanner::rebaseUrls() {
+    const bool list = tok_.peek().is(TokenKind::OpenBracket);
+    if (list) {
+        take();
+    }
+    while (tok_.peek().is(TokenKind::String)) {
+        const Token s = take();
+        const std::string url = unquote(s.text);
+        const std::string rebased = options_.rebaseUrl(url);
+        if (rebased != url) {
+            edits_.replace(s.begin, s.text, quotedString(rebased));
+        }
+    }
+    if (list && tok_.peek().is(TokenKind::CloseBracket)) {
+        take();
     }
 }
 

@@ -82,6 +82,7 @@ class SceneScanner {
     void fieldValue(const Token& name, const FieldInfo& info);
     void nodeFieldValue(const FieldInfo& info, const NodeSite& site);
     void skipTypedValue(const FieldInfo& info);
+    void rebaseUrls();
     void skipUntypedValue();
     void unknownField(const Token& name);
     void isMapping(const Token& name, const FieldInfo& info, std::size_t blankFrom);

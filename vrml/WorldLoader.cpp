@@ -181,6 +181,7 @@ void WorldLoader::documentFetched(const std::shared_ptr<Job>& job, const FetchRe
     job->base = r.finalAddress.empty() ? job->address : splitFragment(r.finalAddress).first;
     SanitizeOptions options;
     options.maxDepth = settings_.maxNestingDepth;
+    options.readHeaderless = true;
     const std::string_view bytes(r.data.constData(), static_cast<std::size_t>(r.data.size()));
     SanitizeResult s = sanitizeVrml(bytes, options);
     if (!s.ok) {
@@ -376,7 +377,7 @@ void WorldLoader::startInline(InlineWatch& watch) {
 void WorldLoader::inlineLoaded(InlineWatch& watch, LoadedDocument loaded,
                                const SceneResources& found) {
     for (const std::string& w : loaded.warnings) {
-        warn(w);
+        warn(watch.shown + ": " + w);
     }
     if (!loaded.ok) {
         warn(loaded.error);

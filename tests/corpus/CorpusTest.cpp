@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 
 #include "corpus/CorpusCase.h"
 
@@ -16,6 +17,17 @@ std::vector<qvtest::CorpusFile> casesOrPlaceholder() {
         files.push_back({"", "NoCorpus"});
     }
     return files;
+}
+
+// The kind of a failure: its reason without the address and the details.
+std::string category(const std::string& reason) {
+    const std::string marker = ": ";
+    std::string kind =
+        reason.rfind("Could not load ", 0) == 0 && reason.find(marker) != std::string::npos
+            ? reason.substr(reason.find(marker) + marker.size())
+            : reason;
+    const auto cut = kind.find_first_of("\"\t");
+    return cut == std::string::npos ? kind : kind.substr(0, cut);
 }
 
 class CorpusWorld : public ::testing::TestWithParam<qvtest::CorpusFile> {};
@@ -46,6 +58,7 @@ TEST(CorpusTotals, PrintsTheFigures) {
     }
     int nonEmpty = 0, empty = 0, refused = 0;
     std::size_t warnings = 0;
+    std::map<std::string, int> kinds;
     for (const qvtest::CorpusFile& file : files) {
         const qvtest::CorpusOutcome out =
             qvtest::runCorpusCase(qvtest::corpusFolder() + "/" + file.path);
@@ -53,12 +66,18 @@ TEST(CorpusTotals, PrintsTheFigures) {
         empty += out.scene && !out.nonEmpty;
         refused += !out.scene;
         warnings += out.warnings;
+        if (!out.scene) {
+            ++kinds[category(out.reason)];
+        }
         EXPECT_FALSE(out.timedOut) << file.path;
         EXPECT_TRUE(out.scene || !out.reason.empty()) << file.path;
     }
     std::cout << "corpus: " << files.size() << " files, " << nonEmpty << " non-empty scenes, "
               << empty << " empty scenes, " << refused << " failed with a reason, " << warnings
               << " warnings\n";
+    for (const auto& [kind, n] : kinds) {
+        std::cout << "  " << n << " x " << kind << "\n";
+    }
     RecordProperty("files", static_cast<int>(files.size()));
     RecordProperty("nonEmpty", nonEmpty);
     RecordProperty("refused", refused);
