@@ -16,10 +16,10 @@ function(qv_layer name)
     endif()
 endfunction()
 
-# qv_test(NAME folder LIBS ... [LABELS ...]): one GoogleTest program of every
-# .cpp in the folder, each test registered with CTest.
+# qv_test(NAME folder LIBS ... [LABELS ...] [ENV VAR=value ...]): one GoogleTest
+# program of every .cpp in the folder, each test registered with CTest.
 function(qv_test name)
-    cmake_parse_arguments(T "" "TIMEOUT" "LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "" "TIMEOUT" "LIBS;LABELS;ENV" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT srcs)
         return()
@@ -33,6 +33,9 @@ function(qv_test name)
     set(props TIMEOUT ${T_TIMEOUT})
     if(T_LABELS)
         list(APPEND props LABELS "${T_LABELS}")
+    endif()
+    if(T_ENV)
+        list(APPEND props ENVIRONMENT "${T_ENV}")
     endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
