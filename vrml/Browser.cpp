@@ -34,6 +34,7 @@
 #include "vrml/NodeRegistry.h"
 #include "vrml/PointerSensors.h"
 #include "vrml/SceneGraph.h"
+#include "vrml/SceneSearch.h"
 #include "vrml/SceneStats.h"
 #include "vrml/TimeSensors.h"
 #include "vrml/Tour.h"
@@ -282,38 +283,22 @@ struct Browser::Impl {
     // --- binding -------------------------------------------------------
 
     void registerBindables(SoNode* scene) {
-        if (scene == nullptr) {
-            return;
-        }
-        const struct {
-            SoType type;
-            BindStack* stack;
-        } kinds[] = {
-            {SoVRMLViewpoint::getClassTypeId(), &viewpoints},
-            {SoVRMLNavigationInfo::getClassTypeId(), &navInfos},
-            {BoundBackground::getClassTypeId(), &backgrounds},
-            {BoundFog::getClassTypeId(), &fogs},
-        };
-        for (const auto& k : kinds) {
-            SoSearchAction search;
-            search.setType(k.type);
-            search.setInterest(SoSearchAction::ALL);
-            search.setSearchingAll(TRUE);
-            search.apply(scene);
-            const SoPathList& paths = search.getPaths();
-            for (int i = 0; i < paths.getLength(); ++i) {
-                SoNode* node = paths[i]->getTail();
-                if (k.stack->knows(node)) {
-                    continue;
-                }
-                k.stack->add(node);
-                if (k.stack == &viewpoints) {
-                    SoPath* p = paths[i]->copy();
-                    p->ref();
-                    viewpointPaths[node] = p;
-                }
+        BindStack* const stacks[] = {&viewpoints, &navInfos, &backgrounds, &fogs};
+        SceneSearch search({SoVRMLViewpoint::getClassTypeId(),
+                            SoVRMLNavigationInfo::getClassTypeId(),
+                            BoundBackground::getClassTypeId(), BoundFog::getClassTypeId()});
+        search.run(scene, [&](std::size_t kind, SoNode* node, const ScenePlace& place) {
+            BindStack* stack = stacks[kind];
+            if (stack->knows(node)) {
+                return;
             }
-        }
+            stack->add(node);
+            if (stack == &viewpoints) {
+                SoPath* p = place.newPath();
+                p->ref();
+                viewpointPaths[node] = p;
+            }
+        });
     }
 
     void forgetBindables() {

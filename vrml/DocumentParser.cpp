@@ -10,8 +10,15 @@
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "vrml/Url.h"
 
@@ -20,6 +27,81 @@ namespace {
 
 constexpr const char* kCouldNotParse = "the world could not be read";
 constexpr std::size_t kMaxMessages = 50;
+constexpr std::size_t kStreamBytes = 8 * 1024 * 1024;
+constexpr std::size_t kKeptBytes = 1024 * 1024;
+constexpr std::size_t kReleaseStep = 4 * 1024 * 1024;
+
+// The text as the engine reads it. A large one is read through a stream
+// that gives the pages already read back to the system, so that the text and
+// the scene it becomes are not both held whole.
+class EngineInput {
+  public:
+    explicit EngineInput(std::string text) : text_(std::move(text)) {
+        if (text_.size() >= kStreamBytes) {
+            const cookie_io_functions_t io{&EngineInput::read, nullptr, &EngineInput::seek,
+                                           nullptr};
+            stream_.reset(fopencookie(this, "r", io));
+        }
+        if (stream_) {
+            in_.setFilePointer(stream_.get());
+        } else {
+            in_.setBuffer(text_.data(), text_.size());
+        }
+    }
+    EngineInput(const EngineInput&) = delete;
+    EngineInput& operator=(const EngineInput&) = delete;
+
+    SoInput& input() { return in_; }
+
+  private:
+    static ssize_t read(void* self, char* buffer, std::size_t size) {
+        auto& e = *static_cast<EngineInput*>(self);
+        const std::size_t n = std::min(size, e.text_.size() - e.pos_);
+        std::memcpy(buffer, e.text_.data() + e.pos_, n);
+        e.pos_ += n;
+        e.releaseRead();
+        return static_cast<ssize_t>(n);
+    }
+
+    static int seek(void* self, off64_t* offset, int whence) {
+        auto& e = *static_cast<EngineInput*>(self);
+        const off64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<off64_t>(e.pos_)
+                                                  : static_cast<off64_t>(e.text_.size());
+        const off64_t to = base + *offset;
+        if (to < static_cast<off64_t>(e.released_) || to > static_cast<off64_t>(e.text_.size())) {
+            return -1;
+        }
+        e.pos_ = static_cast<std::size_t>(to);
+        *offset = to;
+        return 0;
+    }
+
+    // Whole pages well behind the reading position are not read again; the
+    // string is dropped unread once the engine is done.
+    void releaseRead() {
+        if (pos_ < released_ + kKeptBytes + kReleaseStep) {
+            return;
+        }
+        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const auto base = reinterpret_cast<std::uintptr_t>(text_.data());
+        const std::uintptr_t from = (base + released_ + page - 1) & ~(page - 1);
+        const std::uintptr_t to = (base + pos_ - kKeptBytes) & ~(page - 1);
+        if (to > from) {
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+            released_ = to - base;
+        }
+    }
+
+    std::string text_;
+    std::size_t pos_ = 0;
+    std::size_t released_ = 0;
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> stream_;  // outlives the engine's input
+    SoInput in_;
+};
 
 // What one top-level parse shares with the parses of its EXTERNPROTO files.
 struct ParseSession {
@@ -116,7 +198,7 @@ SoProto* findProtoIn(SoNode* root, const std::string& name) {
     return nullptr;
 }
 
-SoNode* readText(const std::string& text, int version, const std::string& address);
+SoNode* readText(std::string text, int version, const std::string& address);
 
 bool inChain(const ParseContext& c, const std::string& doc) {
     return std::find(c.chain.begin(), c.chain.end(), doc) != c.chain.end();
@@ -190,9 +272,9 @@ SoProto* fetchExternProto(SoInput* in, const SbString* urls, const int count, vo
     return nullptr;
 }
 
-SoNode* readText(const std::string& text, int version, const std::string& address) {
-    SoInput in;
-    in.setBuffer(text.data(), text.size());
+SoNode* readText(std::string text, int version, const std::string& address) {
+    EngineInput source(std::move(text));
+    SoInput& in = source.input();
     const std::string local = localPath(address);
     const std::string folder =
         local.empty() ? std::string()
@@ -216,7 +298,7 @@ const std::string& currentParseAddress() {
     return c == nullptr ? none : c->address;
 }
 
-ParsedDocument parseDocument(const std::string& text, int version, const std::string& address,
+ParsedDocument parseDocument(std::string text, int version, const std::string& address,
                              const ExternFiles& externs) {
     installMessageHandlers();
     SoProto::setFetchExternProtoCallback(&fetchExternProto, nullptr);
@@ -230,7 +312,7 @@ ParsedDocument parseDocument(const std::string& text, int version, const std::st
     SoNode* root = nullptr;
     {
         ContextScope scope(context);
-        root = readText(text, version, address);
+        root = readText(std::move(text), version, address);
     }
     for (const std::string& m : context.messages) {
         out.warnings.push_back(plainMessage(m));

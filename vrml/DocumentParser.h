@@ -35,7 +35,8 @@ struct ParsedDocument {
     std::vector<ExternFailure> externFailures;
 };
 
-ParsedDocument parseDocument(const std::string& text, int version, const std::string& address,
+// text is taken: a large one is not kept in memory while the engine reads it.
+ParsedDocument parseDocument(std::string text, int version, const std::string& address,
                              const ExternFiles& externs);
 
 // Fragments of several nodes come back as one plain group (which does not

@@ -6,12 +6,11 @@
 #include <Inventor/VRMLnodes/SoVRMLImageTexture.h>
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/VRMLnodes/SoVRMLMovieTexture.h>
-#include <Inventor/VRMLnodes/SoVRMLSound.h>
-#include <Inventor/misc/SoChildList.h>
-#include <Inventor/misc/SoProto.h>
 
+#include <array>
 #include <unordered_set>
 
+#include "vrml/SceneSearch.h"
 #include "vrml/Url.h"
 
 namespace vrml {
@@ -48,25 +47,52 @@ std::string firstUrl(const SoMFString& field) {
     return {};
 }
 
-class ResourceWalk {
-  public:
-    explicit ResourceWalk(const std::string& address) : base_(address) {}
+enum Kind : std::size_t { kImageTexture, kInline, kAnchor, kMovieTexture, kAudioClip, kBackground };
 
-    SceneResources run(SoNode* scene) {
-        push(scene);
-        while (!stack_.empty()) {
-            SoNode* node = stack_.back();
-            stack_.pop_back();
-            visit(node);
+class ResourceCollector {
+  public:
+    explicit ResourceCollector(const std::string& address) : base_(address) {}
+
+    void found(std::size_t kind, SoNode* node) {
+        switch (kind) {
+            case kImageTexture: {
+                auto* t = static_cast<SoVRMLImageTexture*>(node);
+                rewrite(t->url, base_);
+                addImage(t->url);
+                break;
+            }
+            case kInline: {
+                auto* n = static_cast<SoVRMLInline*>(node);
+                rewrite(n->url, base_);
+                out_.inlines.push_back(n);
+                break;
+            }
+            case kAnchor:
+                rewrite(static_cast<SoVRMLAnchor*>(node)->url, base_);
+                break;
+            case kMovieTexture:
+                rewrite(static_cast<SoVRMLMovieTexture*>(node)->url, base_);
+                break;
+            case kAudioClip:
+                rewrite(static_cast<SoVRMLAudioClip*>(node)->url, base_);
+                break;
+            case kBackground:
+                for (SoMFString* f : skyFields(static_cast<SoVRMLBackground*>(node))) {
+                    rewrite(*f, base_);
+                    addImage(*f);
+                }
+                break;
+            default:
+                break;
         }
-        return std::move(out_);
     }
 
+    SceneResources take() { return std::move(out_); }
+
   private:
-    void push(SoNode* node) {
-        if (node != nullptr) {
-            stack_.push_back(node);
-        }
+    static std::array<SoMFString*, 6> skyFields(SoVRMLBackground* bg) {
+        return {&bg->frontUrl, &bg->backUrl, &bg->leftUrl,
+                &bg->rightUrl, &bg->topUrl,  &bg->bottomUrl};
     }
 
     void addImage(const SoMFString& field) {
@@ -76,58 +102,7 @@ class ResourceWalk {
         }
     }
 
-    void visit(SoNode* node) {
-        const SoType type = node->getTypeId();
-        if (type.isDerivedFrom(SoProto::getClassTypeId())) {
-            return;  // a declaration: its instances are in the scene
-        }
-        inspect(node, type);
-        if (type.isDerivedFrom(SoVRMLInline::getClassTypeId())) {
-            return;  // its scene is walked when it arrives
-        }
-        if (type.isDerivedFrom(SoVRMLSound::getClassTypeId())) {
-            push(static_cast<SoVRMLSound*>(node)->source.getValue());
-        }
-        const SoChildList* children = node->getChildren();
-        if (children == nullptr || children->getLength() == 0 || !groups_.insert(node).second) {
-            return;
-        }
-        for (int i = children->getLength() - 1; i >= 0; --i) {
-            push((*children)[i]);
-        }
-    }
-
-    void inspect(SoNode* node, SoType type) {
-        if (type.isDerivedFrom(SoVRMLImageTexture::getClassTypeId())) {
-            auto* t = static_cast<SoVRMLImageTexture*>(node);
-            rewrite(t->url, base_);
-            addImage(t->url);
-        } else if (type.isDerivedFrom(SoVRMLInline::getClassTypeId())) {
-            auto* n = static_cast<SoVRMLInline*>(node);
-            rewrite(n->url, base_);
-            if (inlines_.insert(n).second) {
-                out_.inlines.push_back(n);
-            }
-        } else if (type.isDerivedFrom(SoVRMLAnchor::getClassTypeId())) {
-            rewrite(static_cast<SoVRMLAnchor*>(node)->url, base_);
-        } else if (type.isDerivedFrom(SoVRMLMovieTexture::getClassTypeId())) {
-            rewrite(static_cast<SoVRMLMovieTexture*>(node)->url, base_);
-        } else if (type.isDerivedFrom(SoVRMLAudioClip::getClassTypeId())) {
-            rewrite(static_cast<SoVRMLAudioClip*>(node)->url, base_);
-        } else if (type.isDerivedFrom(SoVRMLBackground::getClassTypeId())) {
-            auto* bg = static_cast<SoVRMLBackground*>(node);
-            for (SoMFString* f : {&bg->frontUrl, &bg->backUrl, &bg->leftUrl, &bg->rightUrl,
-                                  &bg->topUrl, &bg->bottomUrl}) {
-                rewrite(*f, base_);
-                addImage(*f);
-            }
-        }
-    }
-
     const std::string& base_;
-    std::vector<SoNode*> stack_;
-    std::unordered_set<SoNode*> groups_;  // shared groups are walked once
-    std::unordered_set<SoVRMLInline*> inlines_;
     std::unordered_set<std::string> images_;
     SceneResources out_;
 };
@@ -142,7 +117,16 @@ SceneResources collectResources(SoNode* scene, const std::string& address) {
     if (scene == nullptr) {
         return {};
     }
-    return ResourceWalk(address).run(scene);
+    // Inline scenes are walked when they arrive.
+    SceneSearch search({SoVRMLImageTexture::getClassTypeId(), SoVRMLInline::getClassTypeId(),
+                        SoVRMLAnchor::getClassTypeId(), SoVRMLMovieTexture::getClassTypeId(),
+                        SoVRMLAudioClip::getClassTypeId(), SoVRMLBackground::getClassTypeId()},
+                       false);
+    ResourceCollector collector(address);
+    search.run(scene, [&](std::size_t kind, SoNode* node, const ScenePlace&) {
+        collector.found(kind, node);
+    });
+    return collector.take();
 }
 
 }  // namespace vrml

@@ -1,41 +1,34 @@
 #include "vrml/TimeSensors.h"
 
 #include <Inventor/SbTime.h>
-#include <Inventor/SoPath.h>
 #include <Inventor/VRMLnodes/SoVRMLTimeSensor.h>
-#include <Inventor/actions/SoSearchAction.h>
+
+#include <vector>
+
+#include "vrml/SceneSearch.h"
 
 namespace vrml {
-
 namespace {
 
-const SoPathList& findTimeSensors(SoSearchAction& search, SoNode* scene) {
-    search.setType(SoVRMLTimeSensor::getClassTypeId());
-    search.setInterest(SoSearchAction::ALL);
-    search.setSearchingAll(TRUE);
-    search.apply(scene);
-    return search.getPaths();
+std::vector<SoVRMLTimeSensor*> timeSensorsOf(SoNode* scene) {
+    std::vector<SoVRMLTimeSensor*> out;
+    SceneSearch search({SoVRMLTimeSensor::getClassTypeId()});
+    search.run(scene, [&](std::size_t, SoNode* node, const ScenePlace&) {
+        out.push_back(static_cast<SoVRMLTimeSensor*>(node));
+    });
+    return out;
 }
 
 }  // namespace
 
 int countTimeSensors(SoNode* scene) {
-    if (scene == nullptr) {
-        return 0;
-    }
-    SoSearchAction search;
-    return findTimeSensors(search, scene).getLength();
+    return static_cast<int>(timeSensorsOf(scene).size());
 }
 
 int startTimeSensors(SoNode* scene) {
-    if (scene == nullptr) {
-        return 0;
-    }
-    SoSearchAction search;
-    const SoPathList& paths = findTimeSensors(search, scene);
+    const std::vector<SoVRMLTimeSensor*> sensors = timeSensorsOf(scene);
     const double now = SbTime::getTimeOfDay().getValue();
-    for (int i = 0; i < paths.getLength(); ++i) {
-        auto* t = static_cast<SoVRMLTimeSensor*>(paths[i]->getTail());
+    for (SoVRMLTimeSensor* t : sensors) {
         if (t->enabled.getValue() &&
             (t->loop.getValue() || t->startTime.getValue().getValue() > now)) {
             // Off and on again: it starts now, and its routes see it start.
@@ -43,7 +36,7 @@ int startTimeSensors(SoNode* scene) {
             t->enabled.setValue(TRUE);
         }
     }
-    return paths.getLength();
+    return static_cast<int>(sensors.size());
 }
 
 }  // namespace vrml

@@ -243,15 +243,14 @@ void WorldLoader::finishJob(const std::shared_ptr<Job>& job) {
     job->parsed = true;
     ParsedDocument parsed;
     if (!job->externs) {
-        parsed = parseDocument(job->text, job->version, job->base, {});
-        job->text.clear();
+        parsed = parseDocument(std::move(job->text), job->version, job->base, {});
     }
     // What the engine could not be given stands in as an empty PROTO; then
     // the parse is tried again.
     for (int round = 0; job->externs; ++round) {
         LinkedTexts linked = job->externs->link();
         job->warnings = std::move(linked.warnings);
-        parsed = parseDocument(linked.text, job->version, job->base, linked.externs);
+        parsed = parseDocument(std::move(linked.text), job->version, job->base, linked.externs);
         if (parsed.scene || round >= kMaxStandInRounds ||
             !job->externs->standIn(parsed.externFailures)) {
             break;
@@ -409,10 +408,8 @@ void WorldLoader::requestImages(const std::vector<std::string>& images) {
                 }
                 if (!ok) {
                     warn(error);
-                } else if (events_.changed) {
-                    events_.changed();
                 }
-                resourceDone();
+                resourceDone();  // an image in its node draws again by itself
             }));
     }
 }
@@ -443,7 +440,7 @@ LoadedDocument WorldLoader::parseFragment(const std::string& text, const std::st
         doc.error = kTextUnreadable + s.error;
         return doc;
     }
-    ParsedDocument parsed = parseDocument(s.text, s.version, baseAddress, {});
+    ParsedDocument parsed = parseDocument(std::move(s.text), s.version, baseAddress, {});
     doc.warnings = std::move(s.warnings);
     doc.warnings.insert(doc.warnings.end(), parsed.warnings.begin(), parsed.warnings.end());
     if (!parsed.scene) {

@@ -192,4 +192,19 @@ TEST_F(BrowserLoadingTest, AnInlineLoadsAgainWhenItsUrlChanges) {
     EXPECT_FALSE(browser->isBusy());
 }
 
+// Past a size the engine reads the text as a stream that gives the pages it
+// has read back; every byte still arrives.
+TEST_F(BrowserLoadingTest, ALargeWorldArrivesWholeThroughTheStream) {
+    constexpr int kPoints = 700000;  // about 10 MB of text
+    std::string text = kHeader + "Shape { geometry IndexedFaceSet { coord Coordinate { point [\n";
+    text.reserve(static_cast<std::size_t>(kPoints) * 24);
+    for (int i = 0; i < kPoints - 1; ++i) {
+        text += std::to_string(i % 1000) + ".5 " + std::to_string(i % 7) + " 0.25,\n";
+    }
+    text += "4321 0 0 ] }\ncoordIndex [ 0 1 " + std::to_string(kPoints - 1) + " -1 ] } }\n";
+    ASSERT_GT(text.size(), 9u * 1024 * 1024);
+    ASSERT_TRUE(load(dir.write("large.wrl", text), 60000));
+    EXPECT_FLOAT_EQ(maxX(), 4321.0f);
+}
+
 }  // namespace
