@@ -30,11 +30,6 @@ bool fetchable(const std::string& address) {
     return isRemote(address) || !localPath(address).empty();
 }
 
-bool declaresExterns(const SanitizeResult& r) {
-    return std::any_of(r.protos.begin(), r.protos.end(),
-                       [](const ProtoOutline& p) { return p.external; });
-}
-
 // The PROTO a file offers under that name: one of its own statements; the
 // first of them for an empty name.
 const ProtoOutline* offered(const SanitizeResult& file, const std::string& name) {
@@ -139,7 +134,7 @@ void ExternLinker::arrived(const std::string& address, bool ok, std::string_view
             doc.error = address + ": " + s.error;
         } else {
             doc.state = Doc::State::Ready;
-            if (declaresExterns(s)) {
+            if (s.declaresExterns()) {
                 doc.bytes = std::string(bytes);
             }
             doc.first = std::move(s);

@@ -66,6 +66,15 @@ struct SanitizeResult {
     int version = 0;                           // 1 for VRML 1.0, 2 for VRML97
     std::vector<std::string> externProtoUrls;  // url strings of every EXTERNPROTO kept, in order
     std::vector<ProtoOutline> protos;          // every PROTO and EXTERNPROTO kept, in file order
+
+    bool declaresExterns() const {
+        for (const ProtoOutline& p : protos) {
+            if (p.external) {
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
 // bytes: the whole file, already decompressed. Needs the engine started

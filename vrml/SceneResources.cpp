@@ -38,15 +38,6 @@ void rewrite(SoMFString& field, const std::string& base) {
     field.enableNotify(notified);
 }
 
-std::string firstUrl(const SoMFString& field) {
-    for (int i = 0; i < field.getNum(); ++i) {
-        if (field[i].getLength() > 0) {
-            return field[i].getString();
-        }
-    }
-    return {};
-}
-
 enum Kind : std::size_t { kImageTexture, kInline, kAnchor, kMovieTexture, kAudioClip, kBackground };
 
 class ResourceCollector {
@@ -111,6 +102,15 @@ class ResourceCollector {
 
 std::string resourceAddress(const std::string& base, const std::string& ref) {
     return keepsItsText(ref) ? ref : resolveAddress(base, ref);
+}
+
+std::string firstUrl(const SoMFString& urls) {
+    for (int i = 0; i < urls.getNum(); ++i) {
+        if (urls[i].getLength() > 0) {
+            return urls[i].getString();
+        }
+    }
+    return {};
 }
 
 SceneResources collectResources(SoNode* scene, const std::string& address) {

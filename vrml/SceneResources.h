@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class SoMFString;
 class SoNode;
 class SoVRMLInline;
 
@@ -22,5 +23,8 @@ SceneResources collectResources(SoNode* scene, const std::string& address);
 // ref as seen from the document at base; a place in a document ("#View") and
 // script code stay as they are.
 std::string resourceAddress(const std::string& base, const std::string& ref);
+
+// The first URL of a list that is not empty, or empty.
+std::string firstUrl(const SoMFString& urls);
 
 }  // namespace vrml

@@ -28,20 +28,6 @@ std::string couldNotLoad(const std::string& address, const std::string& reason) 
     return "Could not load " + address + ": " + reason;
 }
 
-std::string firstUrl(const SoMFString& field) {
-    for (int i = 0; i < field.getNum(); ++i) {
-        if (field[i].getLength() > 0) {
-            return field[i].getString();
-        }
-    }
-    return {};
-}
-
-bool declaresExterns(const SanitizeResult& s) {
-    return std::any_of(s.protos.begin(), s.protos.end(),
-                       [](const ProtoOutline& p) { return p.external; });
-}
-
 }  // namespace
 
 SceneRef::SceneRef(SoNode* node) : node_(node) {
@@ -189,7 +175,7 @@ void WorldLoader::documentFetched(const std::shared_ptr<Job>& job, const FetchRe
         return;
     }
     job->version = s.version;
-    if (declaresExterns(s)) {
+    if (s.declaresExterns()) {
         job->externs =
             std::make_unique<ExternLinker>(job->base, std::string(bytes), std::move(s), options);
         fetchExternProtos(job);

@@ -39,6 +39,17 @@ class BrowserFixture : public ::testing::Test {
         return nullptr;
     }
 
+    // Whether some warning so far holds part.
+    bool warned(const std::string& part) const {
+        for (const auto& e : events) {
+            if (e.kind == vrml::BrowserEvent::Kind::Warning &&
+                e.text.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Loads and waits until the world and everything it needs are in, or it failed.
     bool load(const std::string& address, int timeoutMs = 10000) {
         const int loaded = count(vrml::BrowserEvent::Kind::Loaded);

@@ -44,21 +44,11 @@ TEST_P(ExternProtoLoad, LoadsWhatItCanAndSaysWhatItCouldNot) {
     ASSERT_TRUE(load(dir.file(c.files.front().first)))
         << (last(Kind::Failed) ? last(Kind::Failed)->text : "no answer");
     EXPECT_FLOAT_EQ(browser->boundingBox()[3], c.maxX);
-    std::vector<std::string> warnings;
-    for (const auto& e : events) {
-        if (e.kind == Kind::Warning) {
-            warnings.push_back(e.text);
-        }
-    }
     if (c.warning.empty()) {
-        EXPECT_TRUE(warnings.empty()) << warnings.front();
-        return;
+        EXPECT_EQ(count(Kind::Warning), 0) << last(Kind::Warning)->text;
+    } else {
+        EXPECT_TRUE(warned(c.warning)) << (last(Kind::Warning) ? last(Kind::Warning)->text : "");
     }
-    bool found = false;
-    for (const std::string& w : warnings) {
-        found |= w.find(c.warning) != std::string::npos;
-    }
-    EXPECT_TRUE(found) << (warnings.empty() ? "no warning" : warnings.front());
 }
 
 const ExternCase kExternCases[] = {
@@ -124,15 +114,6 @@ INSTANTIATE_TEST_SUITE_P(Extern, ExternProtoLoad, ::testing::ValuesIn(kExternCas
 
 class BrowserLoadingTest : public qvtest::BrowserFixture {
   protected:
-    bool warned(const std::string& part) const {
-        for (const auto& e : events) {
-            if (e.kind == Kind::Warning && e.text.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     float maxX() const { return browser->boundingBox()[3]; }
 };
 

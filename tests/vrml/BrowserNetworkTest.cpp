@@ -49,15 +49,6 @@ std::function<HttpReply(const qvtest::HttpRequest&)> late(HttpReply reply, int m
 
 class BrowserNetworkTest : public qvtest::BrowserFixture {
   protected:
-    bool anyWarningNames(const std::string& part) const {
-        for (const auto& e : events) {
-            if (e.kind == Kind::Warning && e.text.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     int eventsFor(Kind kind, const std::string& url) const {
         int n = 0;
         for (const auto& e : events) {
@@ -144,8 +135,8 @@ TEST_F(BrowserNetworkTest, AMissingInlineOrImageIsAWarningAndTheWorldStillLoads)
                                "Shape { appearance Appearance { texture ImageTexture { url "
                                "\"gone.png\" } } geometry Sphere {} }\n"));
     ASSERT_TRUE(load(server.url("/w.wrl")));
-    EXPECT_TRUE(anyWarningNames(server.url("/gone.wrl")));
-    EXPECT_TRUE(anyWarningNames(server.url("/gone.png")));
+    EXPECT_TRUE(warned(server.url("/gone.wrl")));
+    EXPECT_TRUE(warned(server.url("/gone.png")));
     EXPECT_NE(browser->boundingBox(), (vrml::BoxRecord{0, 0, 0, 0, 0, 0}));
 }
 
