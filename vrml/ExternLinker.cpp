@@ -15,6 +15,7 @@ constexpr const char* kNotReadable = "the engine could not read it from %s";
 constexpr const char* kFieldMissing = "EXTERNPROTO %s: field %s is not in the PROTO at %s; skipped";
 constexpr const char* kNotBefore = "%s is this file, which declares no such PROTO before it";
 constexpr const char* kNotFetchable = "%s cannot be fetched";
+constexpr const char* kLocalFromWeb = "%s is a local file, which a world from the web may not read";
 constexpr const char* kTooMany = "%s: more than 64 EXTERNPROTO files";
 constexpr const char* kNoProto = "%s declares no PROTO %s";
 
@@ -177,6 +178,10 @@ bool ExternLinker::tryUrl(Decl& decl, const std::string& url) {
     }
     if (!fetchable(target)) {
         decl.reasons.push_back(fillIn(kNotFetchable, {url}));
+        return false;
+    }
+    if (isRemote(decl.doc) && !isRemote(target)) {
+        decl.reasons.push_back(fillIn(kLocalFromWeb, {url}));
         return false;
     }
     if (docs_.count(target) == 0 && docs_.size() >= kMaxFiles) {

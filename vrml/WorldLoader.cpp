@@ -22,6 +22,7 @@ constexpr const char* kHeader = "#VRML V2.0 utf8\n";
 constexpr const char* kTextUnreadable = "The VRML text could not be read: ";
 constexpr const char* kIncludesItself = "Inline %s includes itself; it was skipped";
 constexpr const char* kNestsTooDeep = "Inline %s nests deeper than %s levels; it was skipped";
+constexpr const char* kLocalFromWeb = "Inline %s: a world from the web may not read local files";
 constexpr int kMaxStandInRounds = 8;
 
 std::string couldNotLoad(const std::string& address, const std::string& reason) {
@@ -73,12 +74,11 @@ struct WorldLoader::Job {
 // An Inline of the shown world: what it is inside, and what it shows.
 struct WorldLoader::InlineWatch {
     WorldLoader* loader = nullptr;
-    SoVRMLInline* node = nullptr;    // referenced
-    std::string base;                // the document it is in
-    std::vector<std::string> chain;  // the documents it is inside, outermost first
-    std::string shown;               // the document it shows, or is loading
-    std::uint64_t load = 0;          // answers to older loads are dropped
-    bool pending = false;            // counted among the pending resources
+    SoVRMLInline* node = nullptr;  // referenced
+    Referrer from;                 // the document it is in
+    std::string shown;             // the document it shows, or is loading
+    std::uint64_t load = 0;        // answers to older loads are dropped
+    bool pending = false;          // counted among the pending resources
     SoFieldSensor sensor;
 
     InlineWatch() = default;
@@ -276,39 +276,31 @@ void WorldLoader::loadResources(SoNode* scene, const std::string& address) {
     if (scene == nullptr) {
         return;
     }
-    SceneResources found;
-    if (parsed_ && parsed_.get() == scene) {
-        found = std::move(parsedResources_);  // the parse walked it already
-    } else {
-        found = collectResources(scene, address);
-    }
+    // What a fetched document holds is the web's when it came from the web
+    // (the parse walked it already); a scene the host made is the host's.
+    const bool fetched = parsed_ && parsed_.get() == scene;
+    const SceneResources found =
+        fetched ? std::move(parsedResources_) : collectResources(scene, address);
     parsed_ = SceneRef();
     parsedResources_ = {};
-    loadResourcesWithin(scene, found, address, {address});
+    loadResourcesWithin(found, Referrer{address, {address}, !fetched || !isRemote(address)});
 }
 
-void WorldLoader::loadResourcesWithin(SoNode* scene, const SceneResources& found,
-                                      const std::string& address,
-                                      const std::vector<std::string>& chain) {
-    if (scene == nullptr) {
-        return;
-    }
+void WorldLoader::loadResourcesWithin(const SceneResources& found, const Referrer& from) {
     for (SoVRMLInline* node : found.inlines) {
-        watchInline(node, address, chain);
+        watchInline(node, from);
     }
     requestImages(found.images);
 }
 
-void WorldLoader::watchInline(SoVRMLInline* node, const std::string& base,
-                              const std::vector<std::string>& chain) {
+void WorldLoader::watchInline(SoVRMLInline* node, const Referrer& from) {
     auto watch = std::make_unique<InlineWatch>();
     watch->loader = this;
     watch->node = node;
     node->ref();
-    watch->base = base;
-    watch->chain = chain;
+    watch->from = from;
     if (node->getChildData() != nullptr) {
-        watch->shown = splitFragment(resolveAddress(base, firstUrl(node->url))).first;
+        watch->shown = splitFragment(resolveAddress(from.address, firstUrl(node->url))).first;
     }
     watch->sensor.setFunction(&WorldLoader::inlineUrlChanged);
     watch->sensor.setData(watch.get());
@@ -325,7 +317,7 @@ void WorldLoader::inlineUrlChanged(void* data, SoSensor*) {
 void WorldLoader::startInline(InlineWatch& watch) {
     const std::string ref = firstUrl(watch.node->url);
     const std::string doc =
-        ref.empty() ? std::string() : splitFragment(resolveAddress(watch.base, ref)).first;
+        ref.empty() ? std::string() : splitFragment(resolveAddress(watch.from.address, ref)).first;
     if (doc == watch.shown) {
         return;
     }
@@ -335,11 +327,16 @@ void WorldLoader::startInline(InlineWatch& watch) {
         watch.node->setChildData(nullptr);
         return;
     }
-    if (std::find(watch.chain.begin(), watch.chain.end(), doc) != watch.chain.end()) {
+    const std::vector<std::string>& chain = watch.from.chain;
+    if (std::find(chain.begin(), chain.end(), doc) != chain.end()) {
         warn(fillIn(kIncludesItself, {doc}));
         return;
     }
-    if (static_cast<int>(watch.chain.size()) > settings_.maxInlineDepth) {
+    if (!watch.from.mayReadLocal && !isRemote(doc)) {
+        warn(fillIn(kLocalFromWeb, {doc}));
+        return;
+    }
+    if (static_cast<int>(chain.size()) > settings_.maxInlineDepth) {
         warn(fillIn(kNestsTooDeep, {doc, std::to_string(settings_.maxInlineDepth)}));
         return;
     }
@@ -367,11 +364,11 @@ void WorldLoader::inlineLoaded(InlineWatch& watch, LoadedDocument loaded,
     if (!loaded.ok) {
         warn(loaded.error);
     } else {
-        std::vector<std::string> chain = watch.chain;
-        chain.push_back(watch.shown);
+        Referrer inside{watch.shown, watch.from.chain, !isRemote(watch.shown)};
+        inside.chain.push_back(watch.shown);
         watch.node->setFullURLName(watch.shown.c_str());
         watch.node->setChildData(loaded.scene.get());
-        loadResourcesWithin(loaded.scene.get(), found, watch.shown, chain);
+        loadResourcesWithin(found, inside);
         if (events_.inlineArrived) {
             events_.inlineArrived(loaded.scene.get());
         }

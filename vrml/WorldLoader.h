@@ -74,6 +74,13 @@ class WorldLoader : public QObject {
   private:
     struct Job;
     struct InlineWatch;
+    // The document whose scene holds Inlines: where they resolve, what they
+    // are inside, and whether they may name local files.
+    struct Referrer {
+        std::string address;
+        std::vector<std::string> chain;  // documents it is inside, itself last
+        bool mayReadLocal = true;
+    };
     Fetcher& fetcherFor(const Job& job);
     bool current(const std::shared_ptr<Job>& job) const;
     void startDocument(std::shared_ptr<Job> job);
@@ -81,10 +88,8 @@ class WorldLoader : public QObject {
     void fail(const std::shared_ptr<Job>& job, const std::string& error);
     void fetchExternProtos(const std::shared_ptr<Job>& job);
     void finishJob(const std::shared_ptr<Job>& job);
-    void loadResourcesWithin(SoNode* scene, const SceneResources& found, const std::string& address,
-                             const std::vector<std::string>& chain);
-    void watchInline(SoVRMLInline* node, const std::string& base,
-                     const std::vector<std::string>& chain);
+    void loadResourcesWithin(const SceneResources& found, const Referrer& from);
+    void watchInline(SoVRMLInline* node, const Referrer& from);
     void startInline(InlineWatch& watch);
     void inlineLoaded(InlineWatch& watch, LoadedDocument loaded, const SceneResources& found);
     static void inlineUrlChanged(void* data, SoSensor* sensor);

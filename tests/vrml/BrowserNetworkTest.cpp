@@ -25,6 +25,10 @@ namespace {
 const std::string kHeader = "#VRML V2.0 utf8\n";
 const std::string kBox = "Shape { geometry Box { size 2 2 2 } }\n";
 
+std::string kBall() {
+    return "Transform { translation 8 0 0 children Shape { geometry Sphere {} } }\n";
+}
+
 std::string pngBytes(Qt::GlobalColor color) {
     QImage img(8, 8, QImage::Format_RGB888);
     img.fill(color);
@@ -114,6 +118,24 @@ TEST_F(BrowserNetworkTest, AnExternProtoFileComesOnceAndKeepsItsOwnRelativeUrls)
     EXPECT_EQ(server.requestCount("/lib/tex.png"), 1);
     EXPECT_TRUE(vrml::TextureStore::instance().has(server.url("/lib/tex.png")));
     EXPECT_EQ(count(Kind::Warning), 0) << last(Kind::Warning)->text;
+}
+
+// A world from the web reads nothing from this machine; the host may still
+// add a local Inline to it.
+TEST_F(BrowserNetworkTest, AWorldFromTheWebMayNotNameLocalFiles) {
+    const std::string local = "file://" + world("local.wrl", kBall());
+    dir.write("lib.wrl", kHeader + "PROTO Ball [ ] { Shape { geometry Sphere { radius 7 } } }\n");
+    server.on("/lib.wrl", vrmlReply("PROTO Ball [ ] { Shape { geometry Sphere { radius 3 } } }\n"));
+    server.on("/w.wrl", vrmlReply("Inline { url \"" + local +
+                                  "\" }\n"
+                                  "EXTERNPROTO Ball [ ] [ \"" +
+                                  dir.file("lib.wrl") + "#Ball\" \"lib.wrl#Ball\" ]\nBall {}\n"));
+    ASSERT_TRUE(load(server.url("/w.wrl")));
+    EXPECT_FLOAT_EQ(browser->boundingBox()[3], 3.0f);  // the Ball from the server, no Inline
+    EXPECT_TRUE(warned("a world from the web may not read local files"));
+
+    browser->addNode(browser->createFromString("Inline { url \"" + local + "\" }"));
+    EXPECT_TRUE(qvtest::waitUntil([&] { return browser->boundingBox()[3] == 9.0f; }));
 }
 
 TEST_F(BrowserNetworkTest, AWorldThatIsNotThereFailsAndThePreviousOneStays) {
