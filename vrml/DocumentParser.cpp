@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "vrml/SceneWalk.h"
 #include "vrml/Url.h"
 
 namespace vrml {
@@ -183,14 +184,8 @@ void rewrite(SoMFString& field, const std::string& base, bool keepFragments) {
 
 template <typename F>
 void forEach(SoNode* scene, SoType type, F f) {
-    SoSearchAction search;
-    search.setType(type);
-    search.setInterest(SoSearchAction::ALL);
-    search.setSearchingAll(TRUE);
-    search.apply(scene);
-    const SoPathList& paths = search.getPaths();
-    for (int i = 0; i < paths.getLength(); ++i) {
-        f(paths[i]->getTail());
+    for (SoNode* n : nodesOfType(scene, type)) {
+        f(n);
     }
 }
 

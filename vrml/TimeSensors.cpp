@@ -1,41 +1,21 @@
 #include "vrml/TimeSensors.h"
 
 #include <Inventor/SbTime.h>
-#include <Inventor/SoPath.h>
 #include <Inventor/VRMLnodes/SoVRMLTimeSensor.h>
-#include <Inventor/actions/SoSearchAction.h>
+
+#include "vrml/SceneWalk.h"
 
 namespace vrml {
 
-namespace {
-
-const SoPathList& findTimeSensors(SoSearchAction& search, SoNode* scene) {
-    search.setType(SoVRMLTimeSensor::getClassTypeId());
-    search.setInterest(SoSearchAction::ALL);
-    search.setSearchingAll(TRUE);
-    search.apply(scene);
-    return search.getPaths();
-}
-
-}  // namespace
-
 int countTimeSensors(SoNode* scene) {
-    if (scene == nullptr) {
-        return 0;
-    }
-    SoSearchAction search;
-    return findTimeSensors(search, scene).getLength();
+    return static_cast<int>(nodesOfType(scene, SoVRMLTimeSensor::getClassTypeId()).size());
 }
 
 int startTimeSensors(SoNode* scene) {
-    if (scene == nullptr) {
-        return 0;
-    }
-    SoSearchAction search;
-    const SoPathList& paths = findTimeSensors(search, scene);
+    const std::vector<SoNode*> sensors = nodesOfType(scene, SoVRMLTimeSensor::getClassTypeId());
     const double now = SbTime::getTimeOfDay().getValue();
-    for (int i = 0; i < paths.getLength(); ++i) {
-        auto* t = static_cast<SoVRMLTimeSensor*>(paths[i]->getTail());
+    for (SoNode* n : sensors) {
+        auto* t = static_cast<SoVRMLTimeSensor*>(n);
         if (t->enabled.getValue() &&
             (t->loop.getValue() || t->startTime.getValue().getValue() > now)) {
             // Off and on again: it starts now, and its routes see it start.
@@ -43,7 +23,7 @@ int startTimeSensors(SoNode* scene) {
             t->enabled.setValue(TRUE);
         }
     }
-    return paths.getLength();
+    return static_cast<int>(sensors.size());
 }
 
 }  // namespace vrml

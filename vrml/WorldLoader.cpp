@@ -13,6 +13,7 @@
 #include "vrml/DocumentParser.h"
 #include "vrml/Fetcher.h"
 #include "vrml/Sanitizer.h"
+#include "vrml/SceneWalk.h"
 #include "vrml/TextureStore.h"
 #include "vrml/Url.h"
 
@@ -24,23 +25,6 @@ constexpr std::size_t kMaxExternFiles = 64;
 
 std::string couldNotLoad(const std::string& address, const std::string& reason) {
     return "Could not load " + address + ": " + reason;
-}
-
-std::vector<SoNode*> nodesOfType(SoNode* scene, SoType type) {
-    std::vector<SoNode*> out;
-    SoSearchAction search;
-    search.setType(type);
-    search.setInterest(SoSearchAction::ALL);
-    search.setSearchingAll(TRUE);
-    search.apply(scene);
-    const SoPathList& paths = search.getPaths();
-    for (int i = 0; i < paths.getLength(); ++i) {
-        SoNode* n = paths[i]->getTail();
-        if (std::find(out.begin(), out.end(), n) == out.end()) {
-            out.push_back(n);
-        }
-    }
-    return out;
 }
 
 std::string firstUrl(const SoMFString& field) {

@@ -2,6 +2,7 @@
 // headlight and the bound Background, read back from the widget's pixels.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QWidget>
 
@@ -61,6 +62,23 @@ TEST_F(BrowserPixelTest, DrawsTheWorldsColours) {
     EXPECT_GT(qRed(centre), 150);
     EXPECT_LT(qGreen(centre), 30);
     EXPECT_EQ(img.pixel(2, 2), qRgb(0, 0, 0));
+}
+
+TEST_F(BrowserPixelTest, ImageTexturesShowOnTheirShapes) {
+    QImage blue(8, 8, QImage::Format_RGB32);
+    blue.fill(qRgb(0, 0, 255));
+    ASSERT_TRUE(blue.save(QString::fromStdString(dir.file("tex/blue.png"))) ||
+                (QDir().mkpath(QString::fromStdString(dir.file("tex"))) &&
+                 blue.save(QString::fromStdString(dir.file("tex/blue.png")))));
+    ASSERT_TRUE(load(world("textured.wrl", R"(
+Background { skyColor 0 0 0 }
+Viewpoint { position 0 0 6 }
+Shape { appearance Appearance { material Material { diffuseColor 1 1 1 } texture ImageTexture { url "tex/blue.png" } }
+        geometry Box { size 2 2 2 } }
+)")));
+    const QRgb centre = draw().pixel(kSize / 2, kSize / 2);
+    EXPECT_GT(qBlue(centre), 150);
+    EXPECT_LT(qRed(centre), 40);
 }
 
 TEST_F(BrowserPixelTest, RenderModesChangeThePicture) {
