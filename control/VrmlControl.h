@@ -4,7 +4,9 @@
 // throws CVrmlControlError, which the command dispatcher turns into a
 // message box.
 #include <QImage>
+#include <QPointer>
 #include <QRect>
+#include <QWidget>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,8 +14,6 @@
 #include "vrml/BrowserEvent.h"
 #include "vrml/BrowserSettings.h"
 #include "vrml/NodeHandle.h"
-
-class QWidget;
 
 namespace vrml {
 class Browser;
@@ -90,8 +90,10 @@ public:
 private:
     vrml::Browser& browser();
 
+    vrml::BrowserWidget* widget() const;
+
     vrml::BrowserSettings settings_;
     std::unique_ptr<vrml::Browser> browser_;
-    vrml::BrowserWidget* widget_ = nullptr;  // owned by its parent widget
+    QPointer<QWidget> window_;  // owned by its parent widget
     std::string windowText_;
 };

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPoint>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +40,7 @@ class Avatar;
 
 class Browser : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Browser(BrowserSettings settings = {}, QObject* parent = nullptr);
     ~Browser() override;
 
@@ -93,6 +94,8 @@ public:
     // Drawing and input, used by the widget.
     SoNode* renderRoot() const;
     void setViewportSize(int width, int height);
+    void setRenderCacheContext(std::uint32_t context);
+    void renderFrame();  // draws into the current OpenGL context
     void mousePress(QPoint pos, MouseButton button, Qt::KeyboardModifiers mods);
     void mouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
     void mouseRelease(QPoint pos, MouseButton button, Qt::KeyboardModifiers mods);
@@ -101,11 +104,11 @@ public:
     bool keyRelease(int qtKey);
     bool isOverLink() const;
 
-signals:
+  signals:
     void redrawNeeded();
     void overlayChanged();
 
-private:
+  private:
     struct Impl;
     BrowserSettings settings_;
     std::unique_ptr<Impl> d_;

@@ -14,10 +14,10 @@ struct FetchLimits {
 
 struct BrowserSettings {
     FetchLimits fetch;
-    int maxNestingDepth = 4000;    // deeper worlds are refused
-    int maxInlineDepth = 32;       // Inline inside Inline inside ...
-    int transitionMs = 800;        // animated move between viewpoints
-    int tourPauseMs = 3000;        // the tour rests this long at each viewpoint
+    int maxNestingDepth = 4000;  // deeper worlds are refused
+    int maxInlineDepth = 32;     // Inline inside Inline inside ...
+    int transitionMs = 800;      // animated move between viewpoints
+    int tourPauseMs = 3000;      // the tour rests this long at each viewpoint
 };
 
 }  // namespace vrml

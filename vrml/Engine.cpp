@@ -1,6 +1,9 @@
 #include "vrml/Engine.h"
 
+#include <Inventor/SbTime.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/VRMLnodes/SoVRMLAnchor.h>
+#include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/sensors/SoSensorManager.h>
 
@@ -9,6 +12,7 @@
 #include <cstdlib>
 
 #include "vrml/EngineTypes.h"
+#include "vrml/TextureStore.h"
 
 namespace vrml {
 namespace {
@@ -36,7 +40,7 @@ void setLibraryNames() {
 
 // Runs the engine's timer and delay queues from Qt's event loop.
 class SensorPump : public QObject {
-public:
+  public:
     explicit SensorPump(QObject* parent) : QObject(parent) {
         timer_.setSingleShot(true);
         connect(&timer_, &QTimer::timeout, this, [] { processSensors(); });
@@ -44,7 +48,7 @@ public:
     }
     ~SensorPump() override { SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr); }
 
-private:
+  private:
     static void changed(void* self) { static_cast<SensorPump*>(self)->schedule(); }
 
     void schedule() {
@@ -63,6 +67,18 @@ private:
     QTimer timer_;
 };
 
+// The browser fetches Inlines, images and links itself: never the engine,
+// which would read local files at once, without limits or a cycle guard.
+void noInline(const SbString&, void*, SoVRMLInline*) {}
+void noAnchor(const SbString&, void*, SoVRMLAnchor*) {}
+
+void takeOverFetching() {
+    SoVRMLInline::setReadAsSoFile(FALSE);
+    SoVRMLInline::setFetchURLCallBack(&noInline, nullptr);
+    SoVRMLAnchor::setFetchURLCallBack(&noAnchor, nullptr);
+    TextureStore::install();
+}
+
 }  // namespace
 
 void processSensors() {
@@ -79,6 +95,7 @@ void initEngine() {
         SoDB::init();
         SoNodeKit::init();
         installEngineTypes();
+        takeOverFetching();
     }
     static SensorPump* pump = nullptr;
     if (pump == nullptr && QCoreApplication::instance() != nullptr) {

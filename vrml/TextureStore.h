@@ -1,0 +1,56 @@
+#pragma once
+// The images of textures and Backgrounds: fetched once (from files or the
+// web), decoded, and handed to every texture node that names them. The
+// engine asks for images through a callback; this store answers from its
+// cache, or fetches and answers later.
+#include <QObject>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vrml/BrowserSettings.h"
+
+class SoVRMLImageTexture;
+class SbImage;
+class SbString;
+
+namespace vrml {
+
+class Fetcher;
+
+class TextureStore : public QObject {
+public:
+    using Done = std::function<void(bool ok, const std::string& error)>;
+
+    static TextureStore& instance();
+
+    void setLimits(const FetchLimits& limits);
+    // Makes sure the image at address is fetched; done once it is in or failed.
+    // The returned id can cancel the callback (not the fetch).
+    std::uint64_t request(const std::string& address, Done done);
+    void cancel(std::uint64_t id);
+    bool has(const std::string& address) const;
+    int fetchCount(const std::string& address) const;  // how often it was fetched
+
+    // Installs the engine's image callback; done once by the engine start.
+    static void install();
+
+private:
+    TextureStore();
+    ~TextureStore() override;
+    struct Entry;
+    static int prequalify(const SbString& url, void* closure, SoVRMLImageTexture* node);
+    void serve(SoVRMLImageTexture* node, const std::string& address);
+    void fetch(const std::string& address);
+    void arrived(const std::string& address, bool ok, const SbImage* image, const std::string& error);
+
+    std::unique_ptr<Fetcher> fetcher_;
+    std::map<std::string, std::unique_ptr<Entry>> entries_;
+    std::map<std::uint64_t, std::pair<std::string, Done>> waiting_;
+    std::map<std::string, int> fetchTotals_;
+    std::uint64_t nextId_ = 1;
+};
+
+}  // namespace vrml

@@ -1,0 +1,12 @@
+#pragma once
+// The engine starts a looping TimeSensor while it parses it, before its
+// ROUTEs exist, so nothing downstream ever hears that it became active.
+class SoNode;
+
+namespace vrml {
+
+// Starts again every enabled TimeSensor of a scene just shown that loops or
+// starts later. Call it once per scene: it restarts the sensors' cycles.
+void startTimeSensors(SoNode* scene);
+
+}  // namespace vrml

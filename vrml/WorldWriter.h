@@ -1,0 +1,17 @@
+#pragma once
+// Writes the world as shown (loaded, added and recorded nodes) as a VRML97
+// file that reads back as the same scene, with its references still
+// resolving from the new place. The file is written whole or not at all.
+#include <string>
+#include <vector>
+
+class SoNode;
+
+namespace vrml {
+
+// parts: the world's scene and each added node, in order. sourceAddress: the
+// address the world came from.
+bool writeWorld(const std::vector<SoNode*>& parts, const std::string& sourceAddress,
+                const std::string& path, std::string* error);
+
+}  // namespace vrml
