@@ -33,6 +33,12 @@ HttpServer::HttpServer(const Tuning& tuning, RejectLog rejectLog)
     const auto [ws, wus] = secAndUsec(tuning_.limits.writeTimeout);
     set_write_timeout(ws, wus);
     set_payload_max_length(0);
+    // The library's default also sets SO_REUSEPORT, which would let a second
+    // server share a port that is already taken.
+    set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     new_task_queue = [this] { return new WorkerPool(tuning_.threads, waiting_); };
 }
 

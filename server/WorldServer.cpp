@@ -153,6 +153,10 @@ bool WorldServer::start(const Options& options, std::string* error) {
     }
     impl_->http.raiseBacklog();
     thread_ = std::thread([this] { impl_->http.listen_after_bind(); });
+    // The library ignores a stop that comes before it runs, so wait for it.
+    while (!impl_->http.is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 
