@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ServerFixture.h"
@@ -145,16 +146,22 @@ TEST(AccessLog, OneEscapedLinePerRequest) {
     client.Get("/missing.wrl");
     servertest::rawExchange(server.port(),
                             "GET /a%22b\x1b[31m HTTP/1.1\r\nConnection: close\r\n\r\n");
-    const auto lines = server.logLines();
+    const auto lines = server.logLines(4);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_NE(lines[0].find("127.0.0.1 - - ["), std::string::npos);
-    EXPECT_NE(lines[0].find("\"GET /plat/mp3.wrl HTTP/1.1\" 200 "), std::string::npos);
-    EXPECT_NE(lines[1].find("\"HEAD /hud.wrl HTTP/1.1\" 200 0"), std::string::npos);
-    EXPECT_NE(lines[2].find("\" 404 "), std::string::npos);
-    EXPECT_EQ(lines[3].find('\x1b'), std::string::npos);
-    EXPECT_NE(lines[3].find("\\x1B[31m"), std::string::npos);
+    // Each request's line is written by its own connection's thread, so the
+    // order may differ from the order of the requests.
+    const auto lineWith = [&](const std::string& part) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(lineWith("127.0.0.1 - - ["), 4);
+    EXPECT_EQ(lineWith("\"GET /plat/mp3.wrl HTTP/1.1\" 200 "), 1);
+    EXPECT_EQ(lineWith("\"HEAD /hud.wrl HTTP/1.1\" 200 0\n"), 1);
+    EXPECT_EQ(lineWith("\"GET /missing.wrl HTTP/1.1\" 404 "), 1);
+    EXPECT_EQ(lineWith("\\x1B[31m"), 1);
+    EXPECT_EQ(lineWith("\x1b"), 0);
     for (const std::string& line : lines) {
-        EXPECT_EQ(line.back(), '\n');
         EXPECT_EQ(line.find('\n'), line.size() - 1);
     }
 }

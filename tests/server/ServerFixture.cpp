@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "support/TempDir.h"
 
@@ -43,9 +44,17 @@ httplib::Client RunningServer::client() const {
     return c;
 }
 
-std::vector<std::string> RunningServer::logLines() const {
-    std::lock_guard lock(mutex_);
-    return log_;
+std::vector<std::string> RunningServer::logLines(size_t count) const {
+    const auto until = Clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (log_.size() >= count || Clock::now() > until) {
+                return log_;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 namespace {

@@ -23,7 +23,9 @@ class RunningServer {
     int port() const { return server_.port(); }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port()); }
     httplib::Client client() const;
-    std::vector<std::string> logLines() const;
+    // The access log so far, after waiting up to a second for at least count
+    // lines: a line is written just after its answer is sent.
+    std::vector<std::string> logLines(size_t count = 0) const;
 
   private:
     worlds::WorldServer server_;
