@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kHeader = "#VRML V2.0 utf8\n";
 constexpr const char* kResultsTitle = "Search results for ";
 constexpr const char* kNoMatchText = "No world matched ";
-constexpr double kCellWidth = 6.0;
+constexpr double kCellWidth = 7.5;
 constexpr double kCellHeight = 4.0;
 constexpr double kFieldOfView = 0.785398;
 constexpr size_t kMaxLabelBytes = 28;
@@ -76,7 +76,7 @@ std::string resultCell(size_t i, const WorldEntry& world, std::string_view baseU
            "Material { diffuseColor " +
            colour + " } } geometry " + kMarkers[i % std::size(kMarkers)] +
            " } }\n  Transform { translation 0 -0.7 0 children " +
-           textShape(shortLabel(world.title), 0.55, "0.9 0.9 0.9") +
+           textShape(shortLabel(world.title), 0.5, "0.9 0.9 0.9") +
            " }\n  Transform { translation 0 -1.35 0 children " +
            textShape(world.urlPath, 0.3, "0.6 0.7 0.8") + " }\n] } }\n";
 }
