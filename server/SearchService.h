@@ -9,7 +9,8 @@
 
 namespace worlds {
 
-inline constexpr const char* kSearchPath = "/search3d.cgi";
+// The search's path as the pattern the routes match.
+inline constexpr const char* kSearchPattern = R"(/search3d\.cgi)";
 
 // "http://" and the request's Host when it is a plain host[:port], else the
 // address the request came in on.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 #include "server/VrmlText.h"
 #include "server/WorldInfoReader.h"
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // WorldInfo stands near the top of a world; more is not read.
-constexpr size_t kHeadBytes = 256 * 1024;
+constexpr size_t kHeadBytes = 64 * 1024;
 
 bool isWorldFile(const fs::path& p) {
     const std::string name = lowerAscii(p.filename().string());
@@ -55,6 +56,9 @@ std::string stemOf(const fs::path& file) {
 WorldEntry entryFor(const fs::path& file, const std::string& urlPath) {
     const WorldInfoText info = readWorldInfo(readHead(file));
     WorldEntry e;
+    std::error_code ec;
+    e.modified = fs::last_write_time(file, ec);
+    e.size = fs::file_size(file, ec);
     e.urlPath = urlPath;
     e.title = info.title.empty() ? stemOf(file) : info.title;
     std::string text = info.title + '\n' + urlPath;
@@ -85,9 +89,27 @@ bool holdsAll(std::string_view text, const std::vector<std::string>& words) {
     });
 }
 
+// The earlier entry for a file when the file has not changed since.
+const WorldEntry* unchanged(const std::unordered_map<std::string, const WorldEntry*>& earlier,
+                            const std::string& urlPath, const fs::path& file) {
+    const auto it = earlier.find(urlPath);
+    std::error_code ec;
+    if (it == earlier.end() || fs::last_write_time(file, ec) != it->second->modified ||
+        fs::file_size(file, ec) != it->second->size) {
+        return nullptr;
+    }
+    return it->second;
+}
+
 }  // namespace
 
-WorldList scanWorlds(const PathResolver& resolver, size_t maxWorlds) {
+WorldList scanWorlds(const PathResolver& resolver, size_t maxWorlds, const WorldList* earlier) {
+    std::unordered_map<std::string, const WorldEntry*> before;
+    if (earlier != nullptr) {
+        for (const WorldEntry& e : *earlier) {
+            before.emplace(e.urlPath, &e);
+        }
+    }
     WorldList list;
     std::error_code ec;
     fs::recursive_directory_iterator it(resolver.root(),
@@ -106,9 +128,11 @@ WorldList scanWorlds(const PathResolver& resolver, size_t maxWorlds) {
         }
         const std::string urlPath = "/" + relative.generic_string();
         const ResolvedPath resolved = resolver.resolve(urlPath);
-        if (resolved.verdict == PathVerdict::File) {
-            list.push_back(entryFor(resolved.file, urlPath));
+        if (resolved.verdict != PathVerdict::File) {
+            continue;
         }
+        const WorldEntry* same = unchanged(before, urlPath, resolved.file);
+        list.push_back(same != nullptr ? *same : entryFor(resolved.file, urlPath));
     }
     std::sort(list.begin(), list.end(),
               [](const WorldEntry& a, const WorldEntry& b) { return a.urlPath < b.urlPath; });
@@ -136,7 +160,7 @@ std::shared_ptr<const WorldList> WorldIndex::current() {
     std::lock_guard lock(mutex_);
     const auto now = std::chrono::steady_clock::now();
     if (!list_ || now - madeAt_ > ttl_) {
-        list_ = std::make_shared<const WorldList>(scanWorlds(resolver_, maxWorlds_));
+        list_ = std::make_shared<const WorldList>(scanWorlds(resolver_, maxWorlds_, list_.get()));
         madeAt_ = now;
     }
     return list_;

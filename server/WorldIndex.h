@@ -2,6 +2,8 @@
 // The worlds of the root folder with their WorldInfo texts, for the search.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,13 +18,17 @@ struct WorldEntry {
     std::string urlPath;   // "/plat/mp3.wrl"
     std::string title;     // the WorldInfo title, or the file name without extension
     std::string haystack;  // lower-case title, info and path, for matching
+    std::filesystem::file_time_type modified;  // of the file read, to reuse the entry
+    uintmax_t size = 0;
 };
 
 using WorldList = std::vector<WorldEntry>;
 
 // The worlds of a folder, sorted by path. Files that lead outside the
-// root and hidden names are left out.
-WorldList scanWorlds(const PathResolver& resolver, size_t maxWorlds);
+// root and hidden names are left out. Entries of an earlier scan whose file
+// is unchanged are taken over without reading the file again.
+WorldList scanWorlds(const PathResolver& resolver, size_t maxWorlds,
+                     const WorldList* earlier = nullptr);
 
 // Up to limit worlds whose texts hold every blank-separated word of term
 // (case-insensitive), those with all words in the title first.

@@ -100,7 +100,7 @@ void WorldServer::Impl::routes() {
         res.set_content(kMethodNotAllowed, "text/plain");
         return httplib::Server::HandlerResponse::Handled;
     });
-    http.Get(kSearchPath, [this](const httplib::Request& req, httplib::Response& res) {
+    http.Get(kSearchPattern, [this](const httplib::Request& req, httplib::Response& res) {
         search.handle(req, res);
     });
     http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {

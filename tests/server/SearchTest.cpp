@@ -154,6 +154,10 @@ TEST(SearchIndex, NewWorldsAreFoundAfterTheIndexAges) {
     root.write("sub/b.wrl.gz", "#VRML V2.0 utf8\nWorldInfo { title \"Beta\" }\n");
     EXPECT_EQ(anchorUrls(client.Get(std::string(kSearch) + "beta")->body),
               std::vector<std::string>{server.base() + "/sub/b.wrl.gz"});
+    root.write("a.wrl", "#VRML V2.0 utf8\nWorldInfo { title \"Gamma, renamed\" }\n");
+    EXPECT_EQ(anchorUrls(client.Get(std::string(kSearch) + "gamma")->body),
+              std::vector<std::string>{server.base() + "/a.wrl"});
+    EXPECT_EQ(client.Get("/search3dXcgi?action=vrml&q=gamma")->status, 404);
 }
 
 TEST(SearchBaseUrl, UsesAPlainHostHeaderElseTheLocalAddress) {
