@@ -24,7 +24,18 @@ if [ ${#need[@]} -gt 0 ]; then
         echo "Missing: ${need[*]}; run as root: apt-get install -y ${need[*]}" >&2
         exit 1
     fi
+    # Keep the package from starting nginx as a system service: it runs here
+    # as a plain process only.
+    NO_SERVICES=""
+    if [ ! -e /usr/sbin/policy-rc.d ]; then
+        printf '#!/bin/sh\nexit 101\n' > /usr/sbin/policy-rc.d
+        chmod +x /usr/sbin/policy-rc.d
+        NO_SERVICES=1
+    fi
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${need[@]}" >/dev/null
+    if [ -n "$NO_SERVICES" ]; then
+        rm -f /usr/sbin/policy-rc.d
+    fi
 fi
 if [ ! -x "$BUILD/out/quorvane-worlds" ]; then
     cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF >/dev/null
