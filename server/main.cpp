@@ -15,6 +15,8 @@ constexpr const char* kApplication = "Quorvane";
 constexpr const char* kRootKey = "server/root";
 constexpr const char* kAddressKey = "server/address";
 constexpr const char* kPortKey = "server/port";
+constexpr const char* kServing = "Serving ";
+constexpr const char* kServingAt = " at http://";
 
 // Settings first, then the command line over them.
 worlds::WorldServer::Options optionsFrom(const worlds::CommandLine& cl) {
@@ -64,8 +66,8 @@ int main(int argc, char** argv) {
         std::cerr << argv[0] << ": " << error << "\n";
         return 1;
     }
-    std::cerr << "Serving " << options.root << " at http://" << options.address << ":"
-              << server.port() << "/\n";
+    std::cerr << kServing << options.root << kServingAt << options.address << ":" << server.port()
+              << "/\n";
     int signal = 0;
     sigwait(&stopSignals, &signal);
     server.stop();
