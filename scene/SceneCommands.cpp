@@ -1,10 +1,19 @@
 #include "scene/SceneCommands.h"
 
+#include "scene/AvatarCommands.h"
+#include "scene/Ground.h"
+#include "scene/PointLight.h"
+#include "scene/RenderCommands.h"
+#include "scene/Sky.h"
 #include "view/QuorvaneView.h"
 
 CSceneCommands::CSceneCommands(CQuorvaneView& view) {
     // Each scene command object is attached here, in the order it is asked.
-    (void)view;
+    Attach(view, std::make_unique<CRenderCommands>(view));
+    Attach(view, std::make_unique<CPointLight>(view));
+    Attach(view, std::make_unique<CGround>(view));
+    Attach(view, std::make_unique<CAvatarCommands>(view));
+    Attach(view, std::make_unique<CSky>(view));
 }
 
 CSceneCommands::~CSceneCommands() = default;
