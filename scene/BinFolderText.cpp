@@ -1,5 +1,8 @@
 #include "scene/BinFolderText.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 std::string EscapeVrmlString(const std::string& text) {
     std::string escaped;
     escaped.reserve(text.size());
@@ -13,5 +16,7 @@ std::string EscapeVrmlString(const std::string& text) {
 }
 
 std::string BinFileReference(const std::string& binFolder, const std::string& fileName) {
-    return EscapeVrmlString(binFolder) + "/" + fileName;
+    const QString path =
+        QFileInfo(QString::fromStdString(binFolder + "/" + fileName)).absoluteFilePath();
+    return EscapeVrmlString(QUrl::fromLocalFile(path).toEncoded().toStdString());
 }

@@ -9,7 +9,9 @@
 
 #include "SceneFixture.h"
 #include "scene/BinFolderText.h"
+#include "support/HttpTestServer.h"
 #include "view/CommandIds.h"
+#include "vrml/Browser.h"
 
 namespace {
 
@@ -157,6 +159,30 @@ Shape { geometry Box { size 0.2 0.2 0.2 } }
     ASSERT_TRUE(qvtest::waitUntil([&] { return count(draw(), kTopRows, skyBlue) == 0; }, 3000));
     run(ID_CHANGE_SKY);
     EXPECT_EQ(count(draw(), kTopRows, skyBlue), area(kTopRows));
+}
+
+TEST_F(ScenePixelTest, OnAWorldServedOverHttpTheImagesStillComeFromTheBinFolder) {
+    qvtest::HttpTestServer server;
+    server.on("/sky.wrl", {200, "model/vrml",
+                           "#VRML V2.0 utf8\nBackground { skyColor 0 0 1 }\n"
+                           "Viewpoint { position 0 12 16 orientation 1 0 0 -0.64 }\n"
+                           "Shape { geometry Box { size 6 1 6 } }\n"});
+    control().SetUrl(server.url("/sky.wrl"));
+    ASSERT_TRUE(
+        qvtest::waitUntil([&] { return !events.empty() && !control().GetBrowser()->isBusy(); }));
+    ASSERT_EQ(control().GetUrl(), server.url("/sky.wrl"));
+    run(ID_CREATE_GROUND);
+    run(ID_CHANGE_SKY);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return !control().GetBrowser()->isBusy(); }));
+    const QImage image = draw();
+    keep(image, "http-ground-and-sky");
+    EXPECT_EQ(count(image, kWhole, skyBlue), 0);
+    EXPECT_GT(count(image, kTopRows, nearBlack), area(kTopRows) * 8 / 10);
+    EXPECT_GT(count(image, kTopRows, star), 0);
+    EXPECT_GT(shades(image, kBottomRows), 10);
+    for (const char* file : {"/groundmud.jpg", "/spacebig.jpg", "/spacetop.jpg"}) {
+        EXPECT_EQ(server.requestCount(view.GetBinFolder() + file), 0) << file;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "scene/RenderCommands.h"
 #include "scene/Sky.h"
 #include "vrml/Engine.h"
+#include "vrml/Url.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ std::string LightWith(const std::string& location, const std::string& radius) {
 std::string GroundWith(const std::string& points) {
     return "DEF groundNode Transform {children [DEF GroundShape Shape {appearance Appearance "
            "{material Material {diffuseColor 0.2 1 0.2}texture ImageTexture {url "
-           "\"/opt/q/bin/groundmud.jpg\"}} geometry IndexedFaceSet {coord Coordinate {point [" +
+           "\"file:///opt/q/bin/groundmud.jpg\"}} geometry IndexedFaceSet {coord Coordinate {point "
+           "[" +
            points + "]}coordIndex [0,1,2,3]}}]}";
 }
 
@@ -73,11 +75,11 @@ TEST(SceneTextsTest, SkyTextHasItsExactSpacing) {
     const std::string text = SkyText({"1.000000", "2.000000", "3.000000"}, kBin);
     EXPECT_EQ(text,
               "DEF B23 Background {"
-              "frontUrl  \"/opt/q/bin/spacebig.jpg\" "
-              "backUrl  \"/opt/q/bin/spacebig.jpg\" "
-              "leftUrl  \"/opt/q/bin/spacebig.jpg\" "
-              "rightUrl  \"/opt/q/bin/spacebig.jpg\" "
-              "topUrl  \"/opt/q/bin/spacetop.jpg\"  bottomUrl \"\" } "
+              "frontUrl  \"file:///opt/q/bin/spacebig.jpg\" "
+              "backUrl  \"file:///opt/q/bin/spacebig.jpg\" "
+              "leftUrl  \"file:///opt/q/bin/spacebig.jpg\" "
+              "rightUrl  \"file:///opt/q/bin/spacebig.jpg\" "
+              "topUrl  \"file:///opt/q/bin/spacetop.jpg\"  bottomUrl \"\" } "
               "DEF VS VisibilitySensor {center 1.000000 2.000000 3.000000 enabled TRUE "
               "size 100 100 100 }ROUTE VS.isActive TO B23.set_bind");
 }
@@ -132,21 +134,24 @@ std::string FirstOf(const SoMFString& urls) {
     return urls.getNum() > 0 ? urls[0].getString() : "(no url)";
 }
 
-TEST(SceneTextsTest, ABinFolderWithQuotesAndBackslashesStaysOneString) {
-    const std::string folder = R"(/tmp/a "b" \c)";
-    EXPECT_EQ(EscapeVrmlString(folder), R"(/tmp/a \"b\" \\c)");
-    // The engine reads back exactly the folder and the file name.
+TEST(SceneTextsTest, ABinFolderOfAnyNameIsNamedAsTheLocalFile) {
+    EXPECT_EQ(EscapeVrmlString(R"(a "b" \c)"), R"(a \"b\" \\c)");
+    const std::string folder = R"(/tmp/a "b" \c #1 50%)";
+    // The engine reads back one URL that names exactly the folder's file.
     const auto topUrl = [] {
         SoNode* sky = SoNode::getByName("B23");
         return FirstOf(*static_cast<SoMFString*>(sky->getField("topUrl")));
     };
-    EXPECT_EQ(ParsedThen(SkyText({"0", "0", "0"}, folder), topUrl), folder + "/spacetop.jpg");
+    const std::string sky = ParsedThen(SkyText({"0", "0", "0"}, folder), topUrl);
+    EXPECT_EQ(sky.rfind("file:///", 0), 0u) << sky;
+    EXPECT_EQ(vrml::localPath(sky), folder + "/spacetop.jpg") << sky;
     const auto textureUrl = [] {
         auto* shape = static_cast<SoVRMLShape*>(SoNode::getByName("GroundShape"));
         auto* look = static_cast<SoVRMLAppearance*>(shape->appearance.getValue());
         return FirstOf(static_cast<SoVRMLImageTexture*>(look->texture.getValue())->url);
     };
-    EXPECT_EQ(ParsedThen(GroundText({1, 1, 1}, folder), textureUrl), folder + "/groundmud.jpg");
+    const std::string ground = ParsedThen(GroundText({1, 1, 1}, folder), textureUrl);
+    EXPECT_EQ(vrml::localPath(ground), folder + "/groundmud.jpg") << ground;
 }
 
 }  // namespace
