@@ -30,12 +30,8 @@ std::span<const CmdEntry<CAvatarCommands>> CAvatarCommands::GetMessageMap() {
     return map;
 }
 
-bool CAvatarCommands::OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) {
-    return DispatchCmdMap(*this, GetMessageMap(), id, phase, pCmdUI);
-}
-
 void CAvatarCommands::OnChangeAvatar() {
-    CVrmlControl* control = m_view.m_pControl.get();
+    CVrmlControl* control = Control();
     if (control == nullptr) {
         return;
     }

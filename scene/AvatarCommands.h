@@ -4,9 +4,7 @@
 #include <span>
 #include <string>
 
-#include "view/CmdTarget.h"
-
-class CQuorvaneView;
+#include "scene/SceneCommand.h"
 
 // The avatar the next command uses; 0 at start.
 extern std::int32_t g_nAvatarIndex;
@@ -14,15 +12,10 @@ extern std::int32_t g_nAvatarIndex;
 // base + "/plat/avatar", the index when above 0, ".wrl".
 std::string AvatarUrl(const std::string& base, std::int32_t index);
 
-class CAvatarCommands : public CCmdTarget {
+class CAvatarCommands : public CSceneCommand<CAvatarCommands> {
   public:
-    explicit CAvatarCommands(CQuorvaneView& view) : m_view(view) {}
-    bool OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) override;
-
-    void OnChangeAvatar();
-
-  private:
+    using CSceneCommand::CSceneCommand;
     static std::span<const CmdEntry<CAvatarCommands>> GetMessageMap();
 
-    CQuorvaneView& m_view;
+    void OnChangeAvatar();
 };

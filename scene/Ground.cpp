@@ -47,12 +47,8 @@ std::span<const CmdEntry<CGround>> CGround::GetMessageMap() {
     return map;
 }
 
-bool CGround::OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) {
-    return DispatchCmdMap(*this, GetMessageMap(), id, phase, pCmdUI);
-}
-
 void CGround::OnCreateGround() {
-    CVrmlControl* control = m_view.m_pControl.get();
+    CVrmlControl* control = Control();
     if (control == nullptr) {
         return;
     }

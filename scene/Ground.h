@@ -6,9 +6,7 @@
 
 #include "control/VrmlControl.h"
 #include "scene/SceneBox.h"
-#include "view/CmdTarget.h"
-
-class CQuorvaneView;
+#include "scene/SceneCommand.h"
 
 // The handle the ground command obtained last; null at start.
 extern NodeHandle g_pGroundNode;
@@ -17,17 +15,14 @@ extern NodeHandle g_pGroundNode;
 // horizontal extent, textured with the bin folder's groundmud.jpg.
 std::string GroundText(const SceneExtents& extents, const std::string& binFolder);
 
-class CGround : public CCmdTarget {
+class CGround : public CSceneCommand<CGround> {
   public:
-    explicit CGround(CQuorvaneView& view) : m_view(view) {}
-    bool OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) override;
+    using CSceneCommand::CSceneCommand;
+    static std::span<const CmdEntry<CGround>> GetMessageMap();
 
     void OnCreateGround();
 
   private:
-    static std::span<const CmdEntry<CGround>> GetMessageMap();
     // The text to add: generated or from the override file.
     std::string GroundFragment(CVrmlControl& control) const;
-
-    CQuorvaneView& m_view;
 };

@@ -57,12 +57,8 @@ std::span<const CmdEntry<CPointLight>> CPointLight::GetMessageMap() {
     return map;
 }
 
-bool CPointLight::OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) {
-    return DispatchCmdMap(*this, GetMessageMap(), id, phase, pCmdUI);
-}
-
 void CPointLight::OnPointLight() {
-    CVrmlControl* control = m_view.m_pControl.get();
+    CVrmlControl* control = Control();
     if (control == nullptr) {
         return;
     }

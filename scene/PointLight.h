@@ -6,9 +6,7 @@
 
 #include "control/VrmlControl.h"
 #include "scene/SceneBox.h"
-#include "view/CmdTarget.h"
-
-class CQuorvaneView;
+#include "scene/SceneCommand.h"
 
 // The handle the light command obtained last; null at start.
 extern NodeHandle g_pLightNode;
@@ -16,17 +14,14 @@ extern NodeHandle g_pLightNode;
 // The light's VRML text: on the axis along which the world is thinnest.
 std::string PointLightText(const SceneExtents& extents);
 
-class CPointLight : public CCmdTarget {
+class CPointLight : public CSceneCommand<CPointLight> {
   public:
-    explicit CPointLight(CQuorvaneView& view) : m_view(view) {}
-    bool OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) override;
+    using CSceneCommand::CSceneCommand;
+    static std::span<const CmdEntry<CPointLight>> GetMessageMap();
 
     void OnPointLight();
 
   private:
-    static std::span<const CmdEntry<CPointLight>> GetMessageMap();
     // The text to add: generated or from the override file, shown first.
     std::string LightFragment(CVrmlControl& control) const;
-
-    CQuorvaneView& m_view;
 };

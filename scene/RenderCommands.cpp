@@ -36,12 +36,8 @@ std::span<const CmdEntry<CRenderCommands>> CRenderCommands::GetMessageMap() {
     return map;
 }
 
-bool CRenderCommands::OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) {
-    return DispatchCmdMap(*this, GetMessageMap(), id, phase, pCmdUI);
-}
-
 void CRenderCommands::OnRenderMode() {
-    CVrmlControl* control = m_view.m_pControl.get();
+    CVrmlControl* control = Control();
     if (control == nullptr) {
         return;
     }
@@ -52,7 +48,7 @@ void CRenderCommands::OnRenderMode() {
 }
 
 void CRenderCommands::OnAvatarModeToggle() {
-    CVrmlControl* control = m_view.m_pControl.get();
+    CVrmlControl* control = Control();
     if (control == nullptr) {
         return;
     }

@@ -3,23 +3,16 @@
 #include <span>
 #include <string>
 
-#include "view/CmdTarget.h"
-
-class CQuorvaneView;
+#include "scene/SceneCommand.h"
 
 // The mode that follows mode in the cycle; empty for any other text.
 std::string NextRenderMode(const std::string& mode);
 
-class CRenderCommands : public CCmdTarget {
+class CRenderCommands : public CSceneCommand<CRenderCommands> {
   public:
-    explicit CRenderCommands(CQuorvaneView& view) : m_view(view) {}
-    bool OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) override;
+    using CSceneCommand::CSceneCommand;
+    static std::span<const CmdEntry<CRenderCommands>> GetMessageMap();
 
     void OnRenderMode();
     void OnAvatarModeToggle();
-
-  private:
-    static std::span<const CmdEntry<CRenderCommands>> GetMessageMap();
-
-    CQuorvaneView& m_view;
 };

@@ -46,12 +46,8 @@ std::span<const CmdEntry<CSky>> CSky::GetMessageMap() {
     return map;
 }
 
-bool CSky::OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) {
-    return DispatchCmdMap(*this, GetMessageMap(), id, phase, pCmdUI);
-}
-
 void CSky::OnChangeSky() {
-    CVrmlControl* control = m_view.m_pControl.get();
+    CVrmlControl* control = Control();
     if (control == nullptr) {
         return;
     }

@@ -5,9 +5,7 @@
 #include <string>
 
 #include "control/VrmlControl.h"
-#include "view/CmdTarget.h"
-
-class CQuorvaneView;
+#include "scene/SceneCommand.h"
 
 // The handle the sky command obtained last; null at start.
 extern NodeHandle g_pSkyNode;
@@ -21,15 +19,10 @@ struct SkyCentre {
 // The sky's VRML text: the Background B23, the sensor VS at the centre, the route.
 std::string SkyText(const SkyCentre& centre, const std::string& binFolder);
 
-class CSky : public CCmdTarget {
+class CSky : public CSceneCommand<CSky> {
   public:
-    explicit CSky(CQuorvaneView& view) : m_view(view) {}
-    bool OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) override;
-
-    void OnChangeSky();
-
-  private:
+    using CSceneCommand::CSceneCommand;
     static std::span<const CmdEntry<CSky>> GetMessageMap();
 
-    CQuorvaneView& m_view;
+    void OnChangeSky();
 };
