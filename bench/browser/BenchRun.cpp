@@ -130,20 +130,23 @@ void measureLoads(const BenchWorld& world, const BenchOptions& options, WorldRes
     if (!browser.summary.empty()) {
         result.notes.push_back("browser says: " + browser.summary);
     }
-    result.notes.push_back("load runs (s): browser " + listed(browser.seconds) + "; engine " +
-                           listed(engine.seconds));
+    if (!browser.seconds.empty() || !engine.seconds.empty()) {
+        result.notes.push_back("load runs (s): browser " + listed(browser.seconds) + "; engine " +
+                               listed(engine.seconds));
+    }
     if (const std::string g = growthNote(browser, engine); !g.empty()) {
         result.notes.push_back(g);
     }
 }
 
 std::string frameNote(const ProbeRun& browser, const ProbeRun& engine) {
-    char t[256];
+    char t[320];
     std::snprintf(t, sizeof t,
-                  "frames (ms): browser %.1f..%.1f, engine %.1f..%.1f; picture covered: "
-                  "browser %.0f %%, engine %.0f %%",
+                  "frames (ms): browser %.1f..%.1f, engine %.1f..%.1f; first frame: browser "
+                  "%.1f, engine %.1f; picture covered: browser %.0f %%, engine %.0f %%",
                   number(browser.answer, kKeyMinMs), number(browser.answer, kKeyMaxMs),
                   number(engine.answer, kKeyMinMs), number(engine.answer, kKeyMaxMs),
+                  number(browser.answer, kKeyFirstMs), number(engine.answer, kKeyFirstMs),
                   number(browser.answer, kKeyCoverage), number(engine.answer, kKeyCoverage));
     return t;
 }

@@ -46,6 +46,7 @@ int timeFrames(QOpenGLWidget& view, const FrameTimer& timer, const ProbeRequest&
     answer(kKeyMinMs, *std::min_element(timed.begin(), timed.end()));
     answer(kKeyMaxMs, *std::max_element(timed.begin(), timed.end()));
     answer(kKeyFrames, static_cast<double>(timed.size()));
+    answer(kKeyFirstMs, all.front());
     answer(kKeyRenderer, rendererName(view));
     answer(kKeyCoverage, coveragePercent(view));
     return kProbeOk;

@@ -30,6 +30,7 @@ constexpr const char* kKeySummary = "summary";
 constexpr const char* kKeyMedianMs = "median_ms";
 constexpr const char* kKeyMinMs = "min_ms";
 constexpr const char* kKeyMaxMs = "max_ms";
+constexpr const char* kKeyFirstMs = "first_ms";
 constexpr const char* kKeyFrames = "frames";
 constexpr const char* kKeyCoverage = "coverage_percent";
 constexpr const char* kKeyRenderer = "renderer";

@@ -81,7 +81,7 @@ void printNotes(std::ostream& out, const std::vector<WorldResult>& results) {
 void printReport(std::ostream& out, const ReportHeader& header,
                  const std::vector<WorldResult>& results) {
     out << "\n" << kTitle << "\n";
-    out << "  renderer   " << (header.renderer.empty() ? "none" : header.renderer) << "\n";
+    out << "  renderer   " << header.renderer << "\n";
     out << printed(
         "  method     each load in a fresh process, median of %d; frames at %dx%d,\n"
         "             median of %d after %d warm-up, paintGL timed with glFinish\n",

@@ -33,7 +33,7 @@ struct WorldResult {
 };
 
 struct ReportHeader {
-    std::string renderer;  // empty when nothing was drawn
+    std::string renderer;  // or why nothing was drawn
     std::string folder;
     int repeat = 0;
     int frames = 0;

@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* kFolderTemplate = "/quorvane-bench-XXXXXX";
 constexpr const char* kNoFolder = "cannot create a folder for the worlds";
+constexpr const char* kNoFrames = "no frame was drawn";
+constexpr const char* kGivenFiles = "(given files)";
 
 int runChild(int argc, char** argv, const bench::ProbeRequest& probe) {
     if (bench::probeNeedsWindow(probe.kind)) {
@@ -80,8 +82,11 @@ int runBenchmark(int argc, char** argv, const bench::BenchOptions& o) {
     for (const bench::BenchWorld& w : worlds) {
         results.push_back(bench::measureWorld(w, o, frames, renderer));
     }
-    bench::ReportHeader header{renderer, o.worlds.empty() ? folder.path() : "(given files)",
-                               o.repeat, o.defaults.frames, o.defaults.warmupFrames};
+    if (renderer.empty()) {
+        renderer = "none: " + (frames.unavailable.empty() ? kNoFrames : frames.unavailable);
+    }
+    bench::ReportHeader header{renderer, o.worlds.empty() ? folder.path() : kGivenFiles, o.repeat,
+                               o.defaults.frames, o.defaults.warmupFrames};
     bench::printReport(std::cout, header, results);
     return bench::reportStatus(results);
 }
