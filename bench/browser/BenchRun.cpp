@@ -1,5 +1,6 @@
 #include "BenchRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -139,21 +140,62 @@ void measureLoads(const BenchWorld& world, const BenchOptions& options, WorldRes
     }
 }
 
-std::string frameNote(const ProbeRun& browser, const ProbeRun& engine) {
+// The figures of the frame runs of one kind.
+struct FrameRuns {
+    std::vector<double> medians;
+    double fastest = 0;
+    double slowest = 0;
+    double first = 0;  // the first frame of the first run: caches are built there
+    double coverage = 0;
+    std::string renderer;
+    std::string error;
+    bool noOpenGL = false;
+};
+
+void addFrameRun(FrameRuns& runs, const ProbeRun& run) {
+    if (!run.ok) {
+        runs.error = run.error;
+        runs.noOpenGL = run.noOpenGL;
+        return;
+    }
+    const double fastest = number(run.answer, kKeyMinMs);
+    const double slowest = number(run.answer, kKeyMaxMs);
+    if (runs.medians.empty()) {
+        runs.fastest = fastest;
+        runs.first = number(run.answer, kKeyFirstMs);
+        runs.coverage = number(run.answer, kKeyCoverage);
+        runs.renderer = text(run.answer, kKeyRenderer);
+    }
+    runs.fastest = std::min(runs.fastest, fastest);
+    runs.slowest = std::max(runs.slowest, slowest);
+    runs.medians.push_back(number(run.answer, kKeyMedianMs));
+}
+
+std::string frameNote(const FrameRuns& browser, const FrameRuns& engine) {
     char t[320];
     std::snprintf(t, sizeof t,
                   "frames (ms): browser %.1f..%.1f, engine %.1f..%.1f; first frame: browser "
                   "%.1f, engine %.1f; picture covered: browser %.0f %%, engine %.0f %%",
-                  number(browser.answer, kKeyMinMs), number(browser.answer, kKeyMaxMs),
-                  number(engine.answer, kKeyMinMs), number(engine.answer, kKeyMaxMs),
-                  number(browser.answer, kKeyFirstMs), number(engine.answer, kKeyFirstMs),
-                  number(browser.answer, kKeyCoverage), number(engine.answer, kKeyCoverage));
+                  browser.fastest, browser.slowest, engine.fastest, engine.slowest, browser.first,
+                  engine.first, browser.coverage, engine.coverage);
     return t;
 }
 
-void frameUnavailable(FrameSetting& frames, const ProbeRun& run) {
-    if (run.noOpenGL) {
-        frames.unavailable = "OpenGL missing: " + run.error + "; frames were not drawn";
+// Browser and engine take turns, so that a busy moment of the machine
+// falls on both.
+void runFrames(const BenchWorld& world, const BenchOptions& options, FrameRuns& browser,
+               FrameRuns& engine) {
+    for (int i = 1; i <= options.repeat; ++i) {
+        progress(world, "browser frames", i, options.repeat);
+        addFrameRun(browser, runInChild(requestFor(ProbeKind::BrowserFrames, world, options)));
+        if (!browser.error.empty()) {
+            return;
+        }
+        progress(world, "engine frames", i, options.repeat);
+        addFrameRun(engine, runInChild(requestFor(ProbeKind::EngineFrames, world, options)));
+        if (!engine.error.empty()) {
+            return;
+        }
     }
 }
 
@@ -163,30 +205,25 @@ void measureFrames(const BenchWorld& world, const BenchOptions& options, FrameSe
     c.measure = kFrameTime;
     c.unit = "ms";
     c.goal = kFrameGoal;
+    FrameRuns browser, engine;
+    if (frames.wanted && frames.unavailable.empty()) {
+        runFrames(world, options, browser, engine);
+    }
+    if (browser.noOpenGL || engine.noOpenGL) {
+        frames.unavailable = "OpenGL missing: " + (browser.noOpenGL ? browser : engine).error +
+                             "; frames were not drawn";
+    }
     if (!frames.wanted || !frames.unavailable.empty()) {
         c.skipped = true;
         c.missing = frames.wanted ? frames.unavailable : kNotAsked;
-        result.rows.push_back(c);
-        return;
-    }
-    progress(world, "browser frames", 1, 1);
-    const ProbeRun browser = runInChild(requestFor(ProbeKind::BrowserFrames, world, options));
-    frameUnavailable(frames, browser);
-    ProbeRun engine;
-    if (frames.unavailable.empty()) {
-        progress(world, "engine frames", 1, 1);
-        engine = runInChild(requestFor(ProbeKind::EngineFrames, world, options));
-        frameUnavailable(frames, engine);
-    }
-    if (!frames.unavailable.empty()) {
-        c.skipped = true;
-        c.missing = frames.unavailable;
-    } else if (!browser.ok || !engine.ok) {
-        c.missing = (browser.ok ? "engine: " + engine.error : "browser: " + browser.error);
+    } else if (!browser.error.empty() || !engine.error.empty()) {
+        c.missing = browser.error.empty() ? "engine: " + engine.error : "browser: " + browser.error;
     } else {
-        c.browser = number(browser.answer, kKeyMedianMs);
-        c.engine = number(engine.answer, kKeyMedianMs);
-        renderer = text(browser.answer, kKeyRenderer);
+        c.browser = median(browser.medians);
+        c.engine = median(engine.medians);
+        renderer = browser.renderer;
+        result.notes.push_back("frame medians (ms): browser " + listed(browser.medians) +
+                               "; engine " + listed(engine.medians));
         result.notes.push_back(frameNote(browser, engine));
     }
     result.rows.push_back(c);

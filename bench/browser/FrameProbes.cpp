@@ -81,13 +81,13 @@ int browserFramesProbe(const ProbeRequest& request) {
     if (!outcome.loaded) {
         return failed(outcome.text);
     }
+    browser.setCamera(toRecord(viewOfBox(toBox(browser.boundingBox()), kAspect)));
     auto* widget = new TimedBrowserWidget(browser);
     std::string error;
     const std::unique_ptr<QWidget> window = showInWindow(widget, &error);
     if (!window) {
         return failed(error);
     }
-    browser.setCamera(toRecord(viewOfBox(toBox(browser.boundingBox()), kAspect)));
     return timeFrames(*widget, widget->timer(), request);
 }
 

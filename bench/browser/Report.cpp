@@ -83,8 +83,8 @@ void printReport(std::ostream& out, const ReportHeader& header,
     out << "\n" << kTitle << "\n";
     out << "  renderer   " << header.renderer << "\n";
     out << printed(
-        "  method     each load in a fresh process, median of %d; frames at %dx%d,\n"
-        "             median of %d after %d warm-up, paintGL timed with glFinish\n",
+        "  method     every figure the median of %d runs, each in a fresh process; frames at\n"
+        "             %dx%d, median of %d after %d warm-up, paintGL timed with glFinish\n",
         header.repeat, kFrameWidth, kFrameHeight, header.frames, header.warmupFrames);
     out << "  worlds in  " << header.folder << "\n";
     printWorlds(out, results);
