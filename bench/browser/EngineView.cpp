@@ -12,17 +12,13 @@
 #include <QOpenGLFunctions>
 #include <cmath>
 
+#include "vrml/BrowserWidget.h"
+
 namespace bench {
 
+// The same kind of context as the browser's widget, so that only the drawing differs.
 QSurfaceFormat EngineView::surfaceFormat() {
-    // The engine draws with the fixed-function pipeline: a compatibility context.
-    QSurfaceFormat f;
-    f.setRenderableType(QSurfaceFormat::OpenGL);
-    f.setProfile(QSurfaceFormat::CompatibilityProfile);
-    f.setVersion(2, 1);
-    f.setDepthBufferSize(24);
-    f.setStencilBufferSize(8);
-    return f;
+    return vrml::BrowserWidget::requiredFormat();
 }
 
 EngineView::EngineView(SoNode* scene, const FixedView& view, QWidget* parent)
