@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include "FrameTimer.h"
 #include "ProbeRunner.h"
@@ -111,8 +110,8 @@ std::string growthNote(const LoadRuns& browser, const LoadRuns& engine) {
     const double bg = *b - *bs, eg = *e - *es;
     char t[256];
     std::snprintf(t, sizeof t,
-                  "memory before the load: browser %.1f MB, engine %.1f MB; growth during it: "
-                  "browser %.1f MB, engine %.1f MB (%.2fx)",
+                  "memory before the load: browser %.1f MiB, engine %.1f MiB; growth during it: "
+                  "browser %.1f MiB, engine %.1f MiB (%.2fx)",
                   *bs, *es, bg, eg, eg > 0 ? bg / eg : 0.0);
     return t;
 }
@@ -127,7 +126,7 @@ void measureLoads(const BenchWorld& world, const BenchOptions& options, WorldRes
     }
     result.rows.push_back(compare(kLoadTime, "s", kLoadGoal, browser, engine, &LoadRuns::seconds));
     result.rows.push_back(
-        compare(kPeakMemory, "MB", kMemoryGoal, browser, engine, &LoadRuns::peakMb));
+        compare(kPeakMemory, "MiB", kMemoryGoal, browser, engine, &LoadRuns::peakMb));
     if (!browser.summary.empty()) {
         result.notes.push_back("browser says: " + browser.summary);
     }
