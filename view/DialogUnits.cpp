@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 
 constexpr int kUnitsPerCharWidth = 4;
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr int kAlphabetLetters = 52;
 constexpr int kUnitsPerLineHeight = 8;
 
 QFont DialogTemplateFont() {
@@ -14,7 +16,8 @@ QFont DialogTemplateFont() {
 
 CDialogUnits::CDialogUnits(const QFont& font) {
     const QFontMetrics metrics(font);
-    m_baseX = metrics.averageCharWidth();
+    // The average width of the letters, rounded, as the templates' platform measures it.
+    m_baseX = (metrics.horizontalAdvance(kAlphabet) / (kAlphabetLetters / 2) + 1) / 2;
     m_baseY = metrics.height();
 }
 

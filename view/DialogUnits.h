@@ -1,6 +1,6 @@
 #pragma once
 // Dialog templates in dialog units, laid out in pixels for the dialog font
-// (the platform's font at 8 points): x * average character width / 4,
+// (the platform's font at 8 points): x * average letter width / 4,
 // y * line height / 8.
 #include <QFont>
 #include <QRect>
