@@ -29,7 +29,7 @@ void CQuorvaneView::OnRememberView() {
         return;
     }
     ReadCameraInto(*m_pControl, g_savedViewpoint);
-    StartDetached(ScriptInterpreter(),
-                  RememberViewCommandLine());  // a failed start passes silently
+    // A script that does not start passes silently.
+    StartDetached(ScriptInterpreter(), RememberViewCommandLine());
     ToggleOverlay(*m_pControl, g_strRgbHudState, g_pRgbHudNode, RgbOverlayText(), kRgbHidden);
 }

@@ -107,9 +107,10 @@ TEST_F(NavigationTest, SearchSendsTheTermEncodedAndShowsTheResultsWorld) {
         EXPECT_EQ(status, "Loading search results...");
         ASSERT_EQ(loads.size(), 1u);
         EXPECT_EQ(loads[0], Base() + kSearchQuery + c.encoded);
-        WaitForLoad();
         // The server read the term whole: its results world is titled with it.
-        EXPECT_NE(StatusText().find("\"" + c.term + "\"\""), std::string::npos) << StatusText();
+        const std::string title = "\"" + c.term + "\"\"";
+        EXPECT_TRUE(WaitFor([&] { return StatusText().find(title) != std::string::npos; }))
+            << StatusText();
     }
     EXPECT_EQ(History(), "");  // searches are not remembered
 }
@@ -133,8 +134,7 @@ TEST_F(NavigationTest, HomeLoadsTheHomeWorldWithTheTimeInSeconds) {
     const std::int64_t t = std::stoll(loads[0].substr(prefix.size()));
     EXPECT_GE(t, before);
     EXPECT_LE(t, after);
-    WaitForLoad();
-    EXPECT_NE(StatusText().find("Loaded \"Home\""), std::string::npos) << StatusText();
+    EXPECT_TRUE(WaitFor([&] { return StatusText().find("Loaded \"Home\"") == 0; })) << StatusText();
     EXPECT_EQ(History(), "");
 }
 
