@@ -1,10 +1,15 @@
 #include "scene/SceneCommands.h"
 
+#include "scene/ScreenCapture.h"
+#include "scene/ScriptBridge.h"
+#include "scene/Terrain.h"
 #include "view/QuorvaneView.h"
 
 CSceneCommands::CSceneCommands(CQuorvaneView& view) {
     // Each scene command object is attached here, in the order it is asked.
-    (void)view;
+    Attach(view, std::make_unique<CScriptBridge>(view));
+    Attach(view, std::make_unique<CTerrain>(view));
+    Attach(view, std::make_unique<CScreenCapture>(view));
 }
 
 CSceneCommands::~CSceneCommands() = default;
