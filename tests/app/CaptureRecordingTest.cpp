@@ -1,0 +1,111 @@
+// Recording and the tour loop run at the idle passes of the button bar:
+// they stop while that bar is hidden and go on once it is shown again.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSettings>
+
+#include "AppFixture.h"
+#include "app/AddressBar.h"
+#include "app/MainFrame.h"
+#include "scene/ScreenCapture.h"
+#include "view/AppSettings.h"
+#include "view/CommandIds.h"
+#include "view/QuorvaneView.h"
+
+extern int g_bLoopTour;
+
+namespace apptest {
+namespace {
+
+constexpr char kSpinningBox[] =
+    "#VRML V2.0 utf8\n"
+    "Viewpoint { position 0 0 6 description \"one\" }\n"
+    "Viewpoint { position 0 0 9 description \"two\" }\n"
+    "DEF Spin Transform { children Shape { geometry Box { size 2 2 2 } } }\n"
+    "DEF Clock TimeSensor { cycleInterval 4 loop TRUE }\n"
+    "DEF Turn OrientationInterpolator { key [0 0.5 1] keyValue [0 1 0 0, 0 1 0 3.14, 0 1 0 6.28] "
+    "}\n"
+    "ROUTE Clock.fraction_changed TO Turn.set_fraction\n"
+    "ROUTE Turn.value_changed TO Spin.set_rotation\n";
+
+// Lets the event loop go idle until pred holds or ms have passed.
+bool IdleUntil(const std::function<bool()>& pred, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred() && timer.elapsed() < ms) {
+        RunIdle(20);
+    }
+    return pred();
+}
+
+class CaptureRecordingTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        g_nCaptureCount = 1000;
+        g_bVcrRecord = 0;
+        g_bLoopTour = 0;
+        folder = dir.file("capture");
+        OpenAppSettings()->setValue(kSettingCaptureFolder, QString::fromStdString(folder));
+    }
+    void TearDown() override {
+        g_bVcrRecord = 0;
+        g_bLoopTour = 0;
+        AppTest::TearDown();
+    }
+    int Files() const {
+        return static_cast<int>(QDir(QString::fromStdString(folder)).entryList(QDir::Files).size());
+    }
+    void ToggleButtonBar() { Frame().OnCommand(ID_VIEW_TOOLBAR); }
+
+    std::string folder;
+};
+
+TEST_F(CaptureRecordingTest, AnAnimatedWorldRecordsWhileTheButtonBarIsShown) {
+    ASSERT_TRUE(
+        Start({QString::fromStdString(dir.write("spin.wrl", kSpinningBox))}, StartWindowed));
+    if (!View().m_pControl) {
+        GTEST_SKIP() << "no OpenGL here";
+    }
+    WaitForLoad();
+    Frame().OnCommand(ID_VCR_RECORD);
+    EXPECT_TRUE(IdleUntil([&] { return Files() >= 5; }, 5000)) << Files();
+
+    ToggleButtonBar();
+    ASSERT_TRUE(Frame().ButtonBar()->isHidden());
+    RunIdle(50);
+    const int whileHidden = Files();
+    RunIdle(500);
+    EXPECT_EQ(Files(), whileHidden);
+    EXPECT_EQ(g_bVcrRecord, 1);
+
+    ToggleButtonBar();
+    EXPECT_TRUE(IdleUntil([&] { return Files() >= whileHidden + 5; }, 5000));
+    Frame().OnCommand(ID_VCR_RECORD);
+    RunIdle(50);
+    const int stopped = Files();
+    RunIdle(300);
+    EXPECT_EQ(Files(), stopped);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CaptureRecordingTest, TheTourLoopIsRenewedAtIdlePassesOfTheShownButtonBar) {
+    ASSERT_TRUE(Start({QString::fromStdString(dir.write("spin.wrl", kSpinningBox))}));
+    WaitForLoad();
+    CVrmlControl& control = *View().m_pControl;
+    g_bLoopTour = 1;
+    for (int i = 0; i < 2; ++i) {
+        control.SetTourPlaying(false);  // a tour that ended
+        EXPECT_TRUE(IdleUntil([&] { return control.GetTourPlaying(); }, 2000));
+    }
+    ToggleButtonBar();
+    control.SetTourPlaying(false);
+    RunIdle(200);
+    EXPECT_FALSE(control.GetTourPlaying());
+    ToggleButtonBar();
+    EXPECT_TRUE(IdleUntil([&] { return control.GetTourPlaying(); }, 2000));
+    EXPECT_EQ(Files(), 0);  // not recording
+}
+
+}  // namespace
+}  // namespace apptest
