@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 #include <cerrno>
+#include <cstring>
 
 #include "view/FileError.h"
 
@@ -55,19 +56,29 @@ void PutInfoHeader(DibBlock& dib, const QImage& image, int bitCount, std::uint32
     // Colours used and important stay 0.
 }
 
-void PutRows(DibBlock& dib, const QImage& rgb, int bitCount, std::uint32_t rowBytes) {
-    const int bytesPerPixel = bitCount / 8;
+// 24 bits: the rows of a BGR picture as they are, bottom row first.
+void PutRows24(DibBlock& dib, const QImage& image, std::uint32_t rowBytes) {
+    const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
+    const std::size_t used = std::size_t(bgr.width()) * 3;
+    const int height = bgr.height();
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(dib.data() + kInfoHeaderSize + std::size_t(y) * rowBytes,
+                    bgr.constScanLine(height - 1 - y), used);
+    }
+}
+
+// 32 bits: blue, green, red and an unused byte, bottom row first.
+void PutRows32(DibBlock& dib, const QImage& image, std::uint32_t rowBytes) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     const int height = rgb.height();
     for (int y = 0; y < height; ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(height - 1 - y));
         std::uint8_t* out = dib.data() + kInfoHeaderSize + std::size_t(y) * rowBytes;
-        for (int x = 0; x < rgb.width(); ++x, out += bytesPerPixel) {
+        for (int x = 0; x < rgb.width(); ++x, out += 4) {
             out[0] = static_cast<std::uint8_t>(qBlue(src[x]));
             out[1] = static_cast<std::uint8_t>(qGreen(src[x]));
             out[2] = static_cast<std::uint8_t>(qRed(src[x]));
-            if (bytesPerPixel == 4) {
-                out[3] = 0xFF;
-            }
+            out[3] = 0xFF;
         }
     }
 }
@@ -105,12 +116,15 @@ DibBlock FormDib(const QImage& image, int bitCount) {
     if (image.isNull() || (bitCount != 24 && bitCount != 32)) {
         return {};
     }
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    const std::uint32_t rowBytes = RowBytes(rgb.width(), bitCount);
-    const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(rgb.height());
+    const std::uint32_t rowBytes = RowBytes(image.width(), bitCount);
+    const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(image.height());
     DibBlock dib(kInfoHeaderSize + imageBytes, 0);
-    PutInfoHeader(dib, rgb, bitCount, imageBytes);
-    PutRows(dib, rgb, bitCount, rowBytes);
+    PutInfoHeader(dib, image, bitCount, imageBytes);
+    if (bitCount == 24) {
+        PutRows24(dib, image, rowBytes);
+    } else {
+        PutRows32(dib, image, rowBytes);
+    }
     return dib;
 }
 

@@ -36,6 +36,17 @@ CaptureOutcome Failed(const std::string& why) {
     return {false, why};
 }
 
+// Puts the picture on the clipboard unless it holds that picture already:
+// each change of the clipboard wakes the event loop and with it an idle
+// pass, so recording a still view would otherwise feed itself.
+void PutOnClipboard(const QImage& pixels) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->ownsClipboard() && clipboard->image() == pixels) {
+        return;
+    }
+    clipboard->setImage(pixels);
+}
+
 }  // namespace
 
 std::string CaptureFolder() {
@@ -56,7 +67,7 @@ CaptureOutcome CaptureWindow(CVrmlControl* control) {
     if (pixels.isNull()) {
         return Failed(kNoPicture);
     }
-    QGuiApplication::clipboard()->setImage(pixels);
+    PutOnClipboard(pixels);
     const DibBlock dib = FormDib(pixels, kCaptureBitCount);
     g_strCapturePath = CaptureFileName(folder, g_nCaptureCount);
     if (!WriteDibFile(g_strCapturePath, &dib)) {

@@ -26,7 +26,9 @@ std::string TerrainUrl(const std::string& homeSite) {
 }
 
 std::string TerrainText(const std::string& terrainUrl) {
-    return kTerrainOpen + terrainUrl + kTerrainClose;
+    std::string text = kTerrainOpen;
+    text.append(terrainUrl).append(kTerrainClose);
+    return text;
 }
 
 std::span<const CmdEntry<CTerrain>> CTerrain::GetMessageMap() {

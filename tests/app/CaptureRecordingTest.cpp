@@ -89,6 +89,23 @@ TEST_F(CaptureRecordingTest, AnAnimatedWorldRecordsWhileTheButtonBarIsShown) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// A capture changes the clipboard, which wakes the event loop; recording a
+// view that does not change must not keep itself going that way.
+TEST_F(CaptureRecordingTest, RecordingAStillWorldDoesNotFeedItself) {
+    ASSERT_TRUE(Start({QString::fromStdString(WriteWorld("still.wrl"))}, StartWindowed));
+    if (!View().m_pControl) {
+        GTEST_SKIP() << "no OpenGL here";
+    }
+    WaitForLoad();
+    RunIdle(200);
+    Frame().OnCommand(ID_VCR_RECORD);
+    RunIdle(300);
+    const int settled = Files();
+    EXPECT_GE(settled, 1);
+    RunIdle(500);  // its own timer is the only traffic: a file or two, not hundreds
+    EXPECT_LT(Files() - settled, 5);
+}
+
 TEST_F(CaptureRecordingTest, TheTourLoopIsRenewedAtIdlePassesOfTheShownButtonBar) {
     ASSERT_TRUE(Start({QString::fromStdString(dir.write("spin.wrl", kSpinningBox))}));
     WaitForLoad();
