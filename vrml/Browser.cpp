@@ -35,6 +35,7 @@
 #include "vrml/PointerSensors.h"
 #include "vrml/SceneGraph.h"
 #include "vrml/SceneStats.h"
+#include "vrml/SceneWalk.h"
 #include "vrml/TimeSensors.h"
 #include "vrml/Tour.h"
 #include "vrml/Url.h"
@@ -79,7 +80,6 @@ struct Browser::Impl {
     BindStack backgrounds{
         [this](SoNode* n) { graph.setBoundBackground(static_cast<BoundBackground*>(n)); }};
     BindStack fogs{[this](SoNode* n) { graph.setBoundFog(static_cast<BoundFog*>(n)); }};
-    std::map<SoNode*, SoPath*> viewpointPaths;
     CameraAnimator animator;
     Tour tour{[this] { return tourLength(); }, [this](int i) { tourVisit(i); }};
     Navigator nav;
@@ -155,11 +155,12 @@ struct Browser::Impl {
         e.warning = [this](const std::string& w) {
             emitEvent(BrowserEvent::Kind::Warning, url, w);
         };
-        e.changed = [this] { sceneChanged(); };
+        e.changed = [this] { emit self.redrawNeeded(); };
         e.inlineArrived = [this](SoNode* scene) {
-            registerBindables(world.get());
+            registerBindables(scene);
             updateClock();
             startTimeSensors(scene);
+            sceneChanged();
         };
         e.finished = [this] { resourcesFinished(); };
         return e;
@@ -265,55 +266,45 @@ struct Browser::Impl {
         if (loader.pendingResources() > 0 || !loadingUrl.empty() || !world) {
             return;
         }
-        sceneChanged();
+        emit self.redrawNeeded();
         const SceneStats stats = sceneStats(world.get());
         emitEvent(BrowserEvent::Kind::Loaded, url, summarize(stats, viewpoints.known().size()));
     }
 
+    // Nodes came or went: the box, and what navigation and clipping take from it.
     void sceneChanged() {
         worldBox = sceneBox();
         nav.setWorld(worldBox.isEmpty() ? SbVec3f(0, 0, 0) : worldBox.getCenter(),
                      boxSize(worldBox), speed);
         camera.fitClipping(worldBox, avatarRadius, visibilityLimit);
-        registerBindables(world.get());
         emit self.redrawNeeded();
     }
 
     // --- binding -------------------------------------------------------
 
+    BindStack* stackFor(SoNode* node) {
+        if (node->isOfType(SoVRMLViewpoint::getClassTypeId())) {
+            return &viewpoints;
+        }
+        if (node->isOfType(SoVRMLNavigationInfo::getClassTypeId())) {
+            return &navInfos;
+        }
+        if (node->isOfType(BoundBackground::getClassTypeId())) {
+            return &backgrounds;
+        }
+        if (node->isOfType(BoundFog::getClassTypeId())) {
+            return &fogs;
+        }
+        return nullptr;
+    }
+
+    // The bindable nodes of a scene join their stacks in the scene's order.
     void registerBindables(SoNode* scene) {
-        if (scene == nullptr) {
-            return;
-        }
-        const struct {
-            SoType type;
-            BindStack* stack;
-        } kinds[] = {
-            {SoVRMLViewpoint::getClassTypeId(), &viewpoints},
-            {SoVRMLNavigationInfo::getClassTypeId(), &navInfos},
-            {BoundBackground::getClassTypeId(), &backgrounds},
-            {BoundFog::getClassTypeId(), &fogs},
-        };
-        for (const auto& k : kinds) {
-            SoSearchAction search;
-            search.setType(k.type);
-            search.setInterest(SoSearchAction::ALL);
-            search.setSearchingAll(TRUE);
-            search.apply(scene);
-            const SoPathList& paths = search.getPaths();
-            for (int i = 0; i < paths.getLength(); ++i) {
-                SoNode* node = paths[i]->getTail();
-                if (k.stack->knows(node)) {
-                    continue;
-                }
-                k.stack->add(node);
-                if (k.stack == &viewpoints) {
-                    SoPath* p = paths[i]->copy();
-                    p->ref();
-                    viewpointPaths[node] = p;
-                }
+        walkScene(scene, [this](SoNode* node) {
+            if (BindStack* stack = stackFor(node); stack != nullptr && !stack->knows(node)) {
+                stack->add(node);
             }
-        }
+        });
     }
 
     void forgetBindables() {
@@ -321,41 +312,16 @@ struct Browser::Impl {
         navInfos.clear();
         backgrounds.clear();
         fogs.clear();
-        for (auto& [node, path] : viewpointPaths) {
-            path->unref();
-        }
-        viewpointPaths.clear();
         graph.setBoundBackground(nullptr);
         graph.setBoundFog(nullptr);
     }
 
     void forgetBindablesIn(SoNode* scene) {
-        for (BindStack* stack : {&viewpoints, &navInfos, &backgrounds, &fogs}) {
-            const std::vector<SoNode*> known = stack->known();
-            for (SoNode* node : known) {
-                if (contains(scene, node)) {
-                    if (stack == &viewpoints) {
-                        auto it = viewpointPaths.find(node);
-                        if (it != viewpointPaths.end()) {
-                            it->second->unref();
-                            viewpointPaths.erase(it);
-                        }
-                    }
-                    stack->forget(node);
-                }
+        walkScene(scene, [this](SoNode* node) {
+            if (BindStack* stack = stackFor(node)) {
+                stack->forget(node);
             }
-        }
-    }
-
-    static bool contains(SoNode* scene, SoNode* node) {
-        if (scene == node) {
-            return true;
-        }
-        SoSearchAction search;
-        search.setNode(node);
-        search.setSearchingAll(TRUE);
-        search.apply(scene);
-        return search.getPath() != nullptr;
+        });
     }
 
     // The first of each kind in the world's own file is bound at load.
@@ -405,12 +371,16 @@ struct Browser::Impl {
         Pose local;
         local.position = vp->position.getValue();
         local.orientation = vp->orientation.getValue();
-        auto it = viewpointPaths.find(node);
-        if (it == viewpointPaths.end()) {
+        SoSearchAction search;
+        search.setNode(node);
+        search.setSearchingAll(TRUE);
+        search.apply(graph.root());
+        SoPath* path = search.getPath();
+        if (path == nullptr) {
             return local;
         }
         SoGetMatrixAction ma{SbViewportRegion(width, height)};
-        ma.apply(it->second);
+        ma.apply(path);
         const SbMatrix& m = ma.getMatrix();
         Pose world;
         m.multVecMatrix(local.position, world.position);

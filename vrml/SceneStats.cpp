@@ -1,5 +1,6 @@
 #include "vrml/SceneStats.h"
 
+#include <Inventor/VRMLnodes/SoVRMLGeometry.h>
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
 #include <Inventor/VRMLnodes/SoVRMLWorldInfo.h>
@@ -8,13 +9,13 @@
 #include <Inventor/nodes/SoNode.h>
 #include <Inventor/nodes/SoShape.h>
 
-#include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace vrml {
 namespace {
 
-void visit(SoNode* node, SceneStats& s, std::set<SoNode*>& seen) {
+void visit(SoNode* node, SceneStats& s, std::unordered_set<SoNode*>& seen) {
     if (node == nullptr || !seen.insert(node).second) {
         return;
     }
@@ -52,7 +53,7 @@ std::string describeOne(SoNode* node) {
 
 SceneStats sceneStats(SoNode* scene) {
     SceneStats s;
-    std::set<SoNode*> seen;
+    std::unordered_set<SoNode*> seen;
     visit(scene, s, seen);
     return s;
 }

@@ -121,7 +121,10 @@ TEST_F(AppTest, ItemsNobodyHandlesAreGreyedAndTheOthersEnabled) {
         EXPECT_TRUE(Frame().ButtonBar()->ActionOf(id)->isEnabled()) << id;
     }
     EXPECT_TRUE(Frame().AddressBar()->ActionOf(ID_ADDRESS_GO)->isEnabled());
-    EXPECT_FALSE(Frame().VertBar()->ActionOf(ID_RENDER_MODE)->isEnabled());
+    for (unsigned id : {ID_RENDER_MODE, ID_AVATAR_MODE, ID_POINT_LIGHT, ID_CREATE_GROUND,
+                        ID_CHANGE_AVATAR, ID_CHANGE_SKY}) {
+        EXPECT_TRUE(Frame().VertBar()->ActionOf(id)->isEnabled()) << id;
+    }
 }
 
 TEST_F(AppTest, AcceleratorsReachTheirCommands) {

@@ -145,4 +145,16 @@ Shape { geometry Box { size 0.1 0.1 0.1 } }
     EXPECT_TRUE(qvtest::waitUntil([&] { return qGreen(draw().pixel(3, 3)) > 200; }, 3000));
 }
 
+TEST_F(BrowserPixelTest, AVisibilitySensorAroundTheViewerBindsItsBackground) {
+    ASSERT_TRUE(load(world("vis.wrl", "Background { skyColor 0 1 0 } Viewpoint { position 0 0 6 } "
+                                      "Shape { geometry Box { size 0.2 0.2 0.2 } }")));
+    EXPECT_GT(qGreen(draw().pixel(3, 3)), 200);
+    const auto sky = browser->createFromString(
+        "DEF B23 Background { skyColor 1 0 1 } "
+        "DEF VS VisibilitySensor { center 0 0 6 enabled TRUE size 100 100 100 }"
+        "ROUTE VS.isActive TO B23.set_bind");
+    browser->addNode(sky);
+    EXPECT_TRUE(qvtest::waitUntil([&] { return qBlue(draw().pixel(3, 3)) > 200; }, 3000));
+}
+
 }  // namespace
