@@ -1,7 +1,9 @@
 // Recording and the tour loop run at the idle passes of the button bar:
 // they stop while that bar is hidden and go on once it is shown again.
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QSettings>
 
 #include "AppFixture.h"
@@ -61,7 +63,12 @@ class CaptureRecordingTest : public AppTest {
     std::string folder;
 };
 
-TEST_F(CaptureRecordingTest, AnAnimatedWorldRecordsWhileTheButtonBarIsShown) {
+// Recording follows the traffic of the shown button bar's idle passes: an
+// animated world brings a stream of them; a hidden bar none. A capture
+// changes the clipboard, which wakes the event loop too: recording a view
+// that does not change must not keep itself going that way. (One test, so
+// that no recording of this program runs beside it on the same display.)
+TEST_F(CaptureRecordingTest, RecordingFollowsTheIdlePassesOfTheShownButtonBar) {
     ASSERT_TRUE(
         Start({QString::fromStdString(dir.write("spin.wrl", kSpinningBox))}, StartWindowed));
     if (!View().m_pControl) {
@@ -86,24 +93,23 @@ TEST_F(CaptureRecordingTest, AnAnimatedWorldRecordsWhileTheButtonBarIsShown) {
     const int stopped = Files();
     RunIdle(300);
     EXPECT_EQ(Files(), stopped);
-    EXPECT_TRUE(boxes.empty());
-}
 
-// A capture changes the clipboard, which wakes the event loop; recording a
-// view that does not change must not keep itself going that way.
-TEST_F(CaptureRecordingTest, RecordingAStillWorldDoesNotFeedItself) {
-    ASSERT_TRUE(Start({QString::fromStdString(WriteWorld("still.wrl"))}, StartWindowed));
-    if (!View().m_pControl) {
-        GTEST_SKIP() << "no OpenGL here";
-    }
+    View().LoadUrl(WriteWorld("still.wrl"));
     WaitForLoad();
     RunIdle(200);
+    bool disturbed = false;  // another program took the clipboard: traffic as well
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::changed, &Frame(),
+                     [&] { disturbed = disturbed || !clipboard->ownsClipboard(); });
     Frame().OnCommand(ID_VCR_RECORD);
     RunIdle(300);
     const int settled = Files();
-    EXPECT_GE(settled, 1);
+    EXPECT_GT(settled, stopped);
     RunIdle(500);  // its own timer is the only traffic: a file or two, not hundreds
-    EXPECT_LT(Files() - settled, 5);
+    if (!disturbed) {
+        EXPECT_LT(Files() - settled, 5);
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(CaptureRecordingTest, TheTourLoopIsRenewedAtIdlePassesOfTheShownButtonBar) {
