@@ -2,11 +2,10 @@
 // pictures, and files that an independent reader decodes to the same pixels.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <QDir>
 #include <QImage>
-#include <csignal>
 
+#include "SmallFiles.h"
 #include "scene/DibFile.h"
 #include "support/TempDir.h"
 #include "view/FileError.h"
@@ -169,20 +168,14 @@ TEST(WriteDibFile, AFailedWriteThrowsAndLeavesTheOldFileWhole) {
     big.fill(Qt::blue);
     const DibBlock dib = FormDib(big, 24);
 
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
     bool threw = false;
-    try {
-        WriteDibFile(path, &dib);
-    } catch (const CFileException&) {
-        threw = true;
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    scenetest::WithSmallFiles([&] {
+        try {
+            WriteDibFile(path, &dib);
+        } catch (const CFileException&) {
+            threw = true;
+        }
+    });
 
     EXPECT_TRUE(threw);
     EXPECT_EQ(qvtest::readFile(path), "old picture");

@@ -3,7 +3,6 @@
 // recording at update passes and the tour loop renewed there.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -11,10 +10,10 @@
 #include <QImage>
 #include <QSettings>
 #include <QStandardPaths>
-#include <csignal>
 #include <functional>
 
 #include "SceneViewFixture.h"
+#include "SmallFiles.h"
 #include "scene/SceneCommands.h"
 #include "scene/ScreenCapture.h"
 #include "support/TempDir.h"
@@ -166,21 +165,6 @@ TEST_F(ScreenCaptureTest, VcrRecordFlipsTheFlagEvenWithoutAControl) {
     UpdatePass();
     EXPECT_EQ(g_nCaptureCount, 1000);
     EXPECT_FALSE(QDir(QString::fromStdString(folder)).exists());
-}
-
-// Runs work with files limited to a few kilobytes, so that a bitmap's
-// write fails after its file was created.
-template <class F>
-void WithSmallFiles(F&& work) {
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    work();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
 }
 
 TEST_F(ScreenCaptureTest, AFailedRecordingCaptureStopsTheRecordingAndSaysSo) {
