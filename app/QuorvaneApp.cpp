@@ -6,6 +6,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/BatchCapture.h"
+#include "app/BundledServer.h"
 #include "app/FileDialog.h"
 #include "app/MainFrame.h"
 #include "app/QuorvaneDoc.h"
@@ -109,6 +110,7 @@ int CQuorvaneApp::ExitInstance(int status) {
     m_pInstance.reset();
     m_pMainWnd.reset();
     m_pDocument.reset();
+    m_pServer.reset();
     return status;
 }
 
@@ -124,7 +126,9 @@ bool CQuorvaneApp::InitInstance(const CCommandLineInfo& info) {
     RegisterShellFileTypes(QCoreApplication::applicationFilePath(),
                            CShellFolders::FromEnvironment());
     EnableShellOpen();
-    // The bundled world server will be started here, before any world loads.
+    // Before any world loads, so that the default web addresses answer.
+    m_pServer = std::make_unique<CBundledServer>();
+    m_pServer->StartIfNeeded();
     if (!ProcessShellCommand(info)) {
         return false;
     }
