@@ -103,6 +103,10 @@ int CQuorvaneApp::Run(const QStringList& arguments) {
     if (!InitInstance(info)) {
         return ExitInstance(kExitFailed);
     }
+    // The message loop begins with an idle pass, before it takes the first
+    // queued message: the start-up restore of the saved camera then always
+    // finds the first world still loading, which binds its own viewpoint.
+    m_pMainWnd->OnIdleUpdateCmdUI();
     return ExitInstance(QApplication::exec());
 }
 

@@ -2,8 +2,8 @@
 // Files of the bin folder named inside VRML string literals.
 #include <string>
 
-// The text with '"' and '\' escaped, so it stays one VRML string.
-std::string EscapeVrmlString(const std::string& text);
+#include "view/VrmlString.h"
+
 // The file: URL of the folder's file, escaped for a VRML string. A URL and
 // not a path, so that it names the local file whatever the world's address:
 // a path would be read relative to a world served over HTTP.

@@ -3,17 +3,6 @@
 constexpr char kOverlayHead[] = "DEF HUDVexora Transform{children[Inline {url \"";
 constexpr char kOverlayTail[] = "\"}]}";
 
-std::string EscapeVrmlString(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            escaped.push_back('\\');
-        }
-        escaped.push_back(c);
-    }
-    return escaped;
-}
-
 std::string InlineOverlayText(const std::string& url) {
     return kOverlayHead + EscapeVrmlString(url) + kOverlayTail;
 }

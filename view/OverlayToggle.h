@@ -4,11 +4,10 @@
 #include <string>
 
 #include "control/VrmlControl.h"
+#include "view/VrmlString.h"
 
 constexpr char kOverlayShown[] = "y";
 
-// text with '"' and '\' escaped for a VRML string.
-std::string EscapeVrmlString(const std::string& text);
 // The overlay's one line of VRML for the Inline of url.
 std::string InlineOverlayText(const std::string& url);
 

@@ -20,8 +20,7 @@ std::string RememberViewCommandLine() {
 
 // A file: URL stands for the file whatever the address of the world shown.
 std::string RgbOverlayText() {
-    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(ScriptFile(kRgbOverlayFile)));
-    return InlineOverlayText(url.toString(QUrl::FullyEncoded).toStdString());
+    return InlineOverlayText(LocalFileUrl(ScriptFile(kRgbOverlayFile)));
 }
 
 void CQuorvaneView::OnRememberView() {

@@ -240,7 +240,7 @@ struct Browser::Impl {
         bindFirst();
         updateClock();
         startTimeSensors(world.get());
-        worldBox = sceneBox();
+        sceneChanged();
         placeInitialCamera();
         if (viewAfterReload) {
             camera.setRecord(*viewAfterReload);
@@ -271,13 +271,43 @@ struct Browser::Impl {
         emitEvent(BrowserEvent::Kind::Loaded, url, summarize(stats, viewpoints.known().size()));
     }
 
-    // Nodes came or went: the box, and what navigation and clipping take from it.
+    // Nodes came or went: the box, and what navigation and clipping take
+    // from it, and the lights that shine on everything.
     void sceneChanged() {
         worldBox = sceneBox();
+        findGlobalLights();
         nav.setWorld(worldBox.isEmpty() ? SbVec3f(0, 0, 0) : worldBox.getCenter(),
                      boxSize(worldBox), speed);
         camera.fitClipping(worldBox, avatarRadius, visibilityLimit);
         emit self.redrawNeeded();
+    }
+
+    void findGlobalLights() {
+        std::vector<SoPath*> paths;
+        std::vector<SoPath*> held;
+        for (SoNode* part :
+             {static_cast<SoNode*>(graph.added()), static_cast<SoNode*>(graph.world()),
+              static_cast<SoNode*>(graph.avatar())}) {
+            walkScene(part, [&](SoNode* node) {
+                if (!node->isOfType(GlobalPointLight::getClassTypeId()) &&
+                    !node->isOfType(GlobalSpotLight::getClassTypeId())) {
+                    return;
+                }
+                SoSearchAction search;
+                search.setNode(node);
+                search.setSearchingAll(TRUE);
+                search.apply(graph.root());
+                if (SoPath* path = search.getPath()) {
+                    path->ref();
+                    held.push_back(path);
+                    paths.push_back(path);
+                }
+            });
+        }
+        graph.setGlobalLights(paths);
+        for (SoPath* p : held) {
+            p->unref();
+        }
     }
 
     // --- binding -------------------------------------------------------
@@ -587,6 +617,7 @@ struct Browser::Impl {
     void showAvatar() {
         graph.setAvatar(avatarMode && avatarScene ? avatarScene.get() : nullptr);
         updateClock();
+        findGlobalLights();
         placeAvatar();
         emit self.redrawNeeded();
     }

@@ -1,5 +1,7 @@
 #include "vrml/SceneStats.h"
 
+#include "vrml/EngineTypes.h"
+
 #include <Inventor/VRMLnodes/SoVRMLGeometry.h>
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
@@ -38,8 +40,8 @@ void visit(SoNode* node, SceneStats& s, std::unordered_set<SoNode*>& seen) {
 }
 
 std::string describeOne(SoNode* node) {
-    std::string type = node->getTypeId().getName().getString();
-    for (const char* prefix : {"VRML", "Bound", "So"}) {
+    std::string type = engineTypeOf(node).getName().getString();
+    for (const char* prefix : {"VRML", "So"}) {
         const std::string p = prefix;
         if (type.rfind(p, 0) == 0 && type.size() > p.size()) {
             type = type.substr(p.size());

@@ -83,9 +83,10 @@ class ScenePixelTest : public qvtest::SceneFixture {
 bool skyBlue(QRgb c) {
     return qBlue(c) > 200 && qRed(c) < 40 && qGreen(c) < 40;
 }
-// The mud image under the green material.
+// The mud image: its own earthy colours take the place of the material's green.
 bool ground(QRgb c) {
-    return qGreen(c) > 30 && qGreen(c) > qBlue(c) + 20 && qGreen(c) > qRed(c);
+    const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+    return r > 15 && r < 200 && b <= r + 10 && std::abs(r - g) < 60;
 }
 bool nearBlack(QRgb c) {
     return qRed(c) < 50 && qGreen(c) < 50 && qBlue(c) < 50;

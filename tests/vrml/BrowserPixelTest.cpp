@@ -79,6 +79,14 @@ Shape { appearance Appearance { material Material { diffuseColor 1 1 1 } texture
     const QRgb centre = draw().pixel(kSize / 2, kSize / 2);
     EXPECT_GT(qBlue(centre), 150);
     EXPECT_LT(qRed(centre), 40);
+    // A full-colour texture takes the place of the material's diffuse colour.
+    ASSERT_TRUE(load(world("dark.wrl", R"(
+Background { skyColor 0 0 0 }
+Viewpoint { position 0 0 6 }
+Shape { appearance Appearance { material Material { diffuseColor 0.1 0.1 0.1 } texture ImageTexture { url "tex/blue.png" } }
+        geometry Box { size 2 2 2 } }
+)")));
+    EXPECT_GT(qBlue(draw().pixel(kSize / 2, kSize / 2)), 150);
 }
 
 TEST_F(BrowserPixelTest, RenderModesChangeThePicture) {
@@ -146,8 +154,9 @@ Shape { geometry Box { size 0.1 0.1 0.1 } }
 }
 
 TEST_F(BrowserPixelTest, AVisibilitySensorAroundTheViewerBindsItsBackground) {
-    ASSERT_TRUE(load(world("vis.wrl", "Background { skyColor 0 1 0 } Viewpoint { position 0 0 6 } "
-                                      "Shape { geometry Box { size 0.2 0.2 0.2 } }")));
+    ASSERT_TRUE(load(world("vis.wrl",
+                           "Background { skyColor 0 1 0 } Viewpoint { position 0 0 6 } "
+                           "Shape { geometry Box { size 0.2 0.2 0.2 } }")));
     EXPECT_GT(qGreen(draw().pixel(3, 3)), 200);
     const auto sky = browser->createFromString(
         "DEF B23 Background { skyColor 1 0 1 } "
