@@ -13,15 +13,11 @@
 #include "view/CommandIds.h"
 #include "view/FrameHost.h"
 #include "view/QuorvaneView.h"
+#include "view/TourState.h"
 
 int g_nCaptureCount = 1000;
 std::string g_strCapturePath;
 int g_bVcrRecord = 0;
-
-// The tour loop's flag belongs to the navigation commands; this weak
-// definition only stands in until theirs is linked.
-extern int g_bLoopTour;
-[[gnu::weak]] int g_bLoopTour = 0;
 
 namespace {
 

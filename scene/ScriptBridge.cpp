@@ -1,21 +1,16 @@
 #include "scene/ScriptBridge.h"
 
-#include <QCoreApplication>
 #include <cstdio>
 
-#include "view/AppSettings.h"
 #include "view/CommandIds.h"
 #include "view/DetachedProcess.h"
 #include "view/QuorvaneView.h"
 #include "view/SavedViewpoint.h"
+#include "view/ScriptSettings.h"
 
 namespace {
 
-constexpr char kInterpreterKey[] = "scripts/interpreter";
-constexpr char kScriptFolderKey[] = "scripts/folder";
-constexpr char kDefaultInterpreter[] = "perl";
-constexpr char kScriptsBeside[] = "/scripts";
-constexpr char kTervaloName[] = "/Tervalo.pl";
+constexpr char kTervaloName[] = "Tervalo.pl";
 constexpr char kValueFormat[] = "%.8f";
 
 constexpr char kDefPrefix[] = "DEF ";
@@ -30,12 +25,8 @@ constexpr char kAniViewArg[] = " -myAniView=";
 constexpr char kTourPlaying[] = "1";
 constexpr char kTourStopped[] = "0";
 
-bool NeedsQuotes(const std::string& word) {
-    return word.empty() || word.find_first_of(" \t\"") != std::string::npos;
-}
-
 std::string ScriptPrefix(const ScriptPaths& paths) {
-    return CommandLineWord(paths.interpreter) + " " + CommandLineWord(paths.script) + " ";
+    return QuoteCommandArgument(paths.interpreter) + " " + QuoteCommandArgument(paths.script) + " ";
 }
 
 void StartScript(const ScriptPaths& paths, const std::string& commandLine) {
@@ -45,10 +36,7 @@ void StartScript(const ScriptPaths& paths, const std::string& commandLine) {
 }  // namespace
 
 ScriptPaths TervaloScript() {
-    const std::string beside =
-        QCoreApplication::applicationDirPath().toStdString() + kScriptsBeside;
-    return {ReadSettingText(kInterpreterKey, kDefaultInterpreter),
-            ReadSettingText(kScriptFolderKey, beside) + kTervaloName};
+    return {ScriptInterpreter(), ScriptFile(kTervaloName)};
 }
 
 std::string FormatScriptValue(float value) {
@@ -70,27 +58,6 @@ std::string FlyAroundViewpointText(const std::string& name, const SavedViewpoint
     const std::string a = FormatScriptValue(c.angle);
     return kDefPrefix + name + kViewpointOpen + x + " " + y + " " + z + kOrientation + ax + " " +
            ay + " " + az + " " + a + kDescription + name + kViewpointClose;
-}
-
-// Windows runtime rules: backslashes double only before a quote (and before
-// the closing quote); a quote becomes \".
-std::string CommandLineWord(const std::string& path) {
-    if (!NeedsQuotes(path)) {
-        return path;
-    }
-    std::string word = "\"";
-    std::size_t slashes = 0;
-    for (char c : path) {
-        if (c == '\\') {
-            ++slashes;
-            continue;
-        }
-        word.append(c == '"' ? 2 * slashes + 1 : slashes, '\\');
-        slashes = 0;
-        word.push_back(c);
-    }
-    word.append(2 * slashes, '\\');
-    return word + "\"";
 }
 
 std::string FlyAroundCommandLine(const ScriptPaths& paths, const std::string& viewpointText) {

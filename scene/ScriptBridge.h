@@ -16,8 +16,7 @@ struct ScriptPaths {
     std::string script;
 };
 
-// The interpreter setting (default "perl") and Tervalo.pl in the scripts
-// folder setting (default the scripts folder beside the executable).
+// The interpreter setting and Tervalo.pl in the scripts folder setting.
 ScriptPaths TervaloScript();
 
 // One value as the script reads it: fixed notation, eight decimals.
@@ -25,10 +24,8 @@ std::string FormatScriptValue(float value);
 // The Viewpoint text T: "DEF N Viewpoint{\nposition X Y Z\norientation
 // AX AY AZ A\ndescription \"N\"\n}", the name inserted as it is.
 std::string FlyAroundViewpointText(const std::string& name, const SavedViewpoint& camera);
-// A path as one word of a command line: unchanged unless it holds blanks,
-// tabs or quotes (or is empty), quoted by the Windows runtime's rules then.
-std::string CommandLineWord(const std::string& path);
-// "<interpreter> <script> " followed by the Viewpoint text.
+// "<interpreter> <script> " followed by the Viewpoint text; the two paths
+// each one word of the command line.
 std::string FlyAroundCommandLine(const ScriptPaths& paths, const std::string& viewpointText);
 // "<interpreter> <script> -myViewpoint=N -myURL=U -myAniView=F", with F
 // "1" while the tour plays and "0" otherwise; N and U as they are.

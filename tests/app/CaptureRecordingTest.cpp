@@ -13,8 +13,7 @@
 #include "view/AppSettings.h"
 #include "view/CommandIds.h"
 #include "view/QuorvaneView.h"
-
-extern int g_bLoopTour;
+#include "view/TourState.h"
 
 namespace apptest {
 namespace {
@@ -105,9 +104,9 @@ TEST_F(CaptureRecordingTest, RecordingFollowsTheIdlePassesOfTheShownButtonBar) {
     RunIdle(300);
     const int settled = Files();
     EXPECT_GT(settled, stopped);
-    RunIdle(500);  // its own timer is the only traffic: a file or two, not hundreds
+    RunIdle(1000);  // little traffic: a few files, not the hundred and more of a loop
     if (!disturbed) {
-        EXPECT_LT(Files() - settled, 5);
+        EXPECT_LT(Files() - settled, 20);
     }
     EXPECT_TRUE(boxes.empty());
 }

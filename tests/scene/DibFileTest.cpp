@@ -92,6 +92,10 @@ struct HeaderCase {
     std::uint32_t offBits;
 };
 
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.bits << " bits, bfOffBits " << c.offBits;
+}
+
 class BitmapHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(BitmapHeaderTest, FileHeaderThenTheWholeBlockAndTheReaderAgrees) {

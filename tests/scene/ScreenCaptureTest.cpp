@@ -20,8 +20,7 @@
 #include "view/AppSettings.h"
 #include "view/CmdRouter.h"
 #include "view/CommandIds.h"
-
-extern int g_bLoopTour;
+#include "view/TourState.h"
 
 namespace scenetest {
 namespace {

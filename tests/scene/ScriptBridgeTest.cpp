@@ -14,6 +14,7 @@
 #include "scene/ScriptBridge.h"
 #include "support/EventLoop.h"
 #include "support/TempDir.h"
+#include "view/AppSettings.h"
 #include "view/CmdRouter.h"
 #include "view/CommandIds.h"
 #include "view/DetachedProcess.h"
@@ -27,6 +28,10 @@ struct ValueCase {
     float value;
     const char* text;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class ScriptValueTest : public ::testing::TestWithParam<ValueCase> {};
 
@@ -67,17 +72,6 @@ TEST(ScriptTexts, CommandLinesStartWithInterpreterAndScript) {
               "perl /opt/q/scripts/Tervalo.pl -myViewpoint=my view -myURL=u -myAniView=0");
     EXPECT_EQ(FlyAroundCommandLine({"/my tools/perl", "/s/T.pl"}, "x"),
               "\"/my tools/perl\" /s/T.pl x");
-}
-
-TEST(ScriptTexts, APathIsOneWordOfTheCommandLine) {
-    for (const std::string path :
-         {"/usr/bin/perl", "/home/a b/scripts/Tervalo.pl", "", "/x/\"q\"/t.pl", "/x\\ y\\/t.pl",
-          "/a b\\", "/tab\there", "/a\\\\\"b"}) {
-        SCOPED_TRACE(path);
-        EXPECT_EQ(SplitCommandLine(CommandLineWord(path) + " next"),
-                  (std::vector<std::string>{path, "next"}));
-    }
-    EXPECT_EQ(CommandLineWord("/usr/bin/perl"), "/usr/bin/perl");
 }
 
 // A world whose bound viewpoint carries name as its description.
@@ -136,8 +130,8 @@ class ScriptBridgeTest : public SceneViewTest {
             "my tools/stand-in", "#!/bin/sh\ncd '" + out + "'\nfor a in \"$@\"; do " +
                                      "printf '%s\\0' \"$a\"; done > tmp-$$\nmv tmp-$$ args-$$\n");
         chmod(program.c_str(), 0755);
-        SetSetting("scripts/interpreter", program);
-        SetSetting("scripts/folder", dir.file("my scripts"));
+        SetSetting(kSettingScriptInterpreter, program);
+        SetSetting(kSettingScriptsFolder, dir.file("my scripts"));
     }
     // Waits for count argument files and returns their contents.
     std::vector<std::vector<std::string>> Received(int count) const {
@@ -205,7 +199,7 @@ TEST_F(ScriptBridgeTest, TheStartedInterpreterReceivesNamesAndAddressesAsText) {
 }
 
 TEST_F(ScriptBridgeTest, AMissingInterpreterPassesSilently) {
-    SetSetting("scripts/interpreter", dir.file("no-such-perl"));
+    SetSetting(kSettingScriptInterpreter, dir.file("no-such-perl"));
     ASSERT_TRUE(LoadWorld("a.wrl", ViewpointWorld("Entry")));
     EXPECT_TRUE(router.Execute(ID_FLY_AROUND));
     EXPECT_TRUE(router.Execute(ID_CALC_RAY_HIT));
