@@ -4,7 +4,10 @@
 #include "scene/Ground.h"
 #include "scene/PointLight.h"
 #include "scene/RenderCommands.h"
+#include "scene/ScreenCapture.h"
+#include "scene/ScriptBridge.h"
 #include "scene/Sky.h"
+#include "scene/Terrain.h"
 #include "view/QuorvaneView.h"
 
 CSceneCommands::CSceneCommands(CQuorvaneView& view) {
@@ -14,6 +17,9 @@ CSceneCommands::CSceneCommands(CQuorvaneView& view) {
     Attach(view, std::make_unique<CGround>(view));
     Attach(view, std::make_unique<CAvatarCommands>(view));
     Attach(view, std::make_unique<CSky>(view));
+    Attach(view, std::make_unique<CScriptBridge>(view));
+    Attach(view, std::make_unique<CTerrain>(view));
+    Attach(view, std::make_unique<CScreenCapture>(view));
 }
 
 CSceneCommands::~CSceneCommands() = default;

@@ -21,6 +21,15 @@ fi
 status=0
 "$bench" "$@" || status=$?
 
+capture_bench="$build/out/quorvane-bench-capture"
+if [ -x "$capture_bench" ]; then
+    capture_status=0
+    "$capture_bench" || capture_status=$?
+    if [ "$status" -eq 0 ]; then
+        status=$capture_status
+    fi
+fi
+
 server_bench="$here/bench-server.sh"
 if [ -f "$server_bench" ]; then
     server_status=0

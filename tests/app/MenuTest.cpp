@@ -114,10 +114,10 @@ TEST_F(AppTest, ItemsNobodyHandlesAreGreyedAndTheOthersEnabled) {
     Frame().show();
     RunIdle();
     // Buttons: the print button and the commands of later parts stay disabled.
-    for (unsigned id : {ID_FILE_PRINT, ID_EDIT_CUT, ID_VCR_RECORD}) {
+    for (unsigned id : {ID_FILE_PRINT, ID_EDIT_CUT}) {
         EXPECT_FALSE(Frame().ButtonBar()->ActionOf(id)->isEnabled()) << id;
     }
-    for (unsigned id : {ID_FILE_NEW, ID_FILE_SAVE, ID_APP_ABOUT, ID_RELOAD}) {
+    for (unsigned id : {ID_FILE_NEW, ID_FILE_SAVE, ID_APP_ABOUT, ID_RELOAD, ID_VCR_RECORD}) {
         EXPECT_TRUE(Frame().ButtonBar()->ActionOf(id)->isEnabled()) << id;
     }
     EXPECT_TRUE(Frame().AddressBar()->ActionOf(ID_ADDRESS_GO)->isEnabled());
