@@ -39,6 +39,7 @@
 #include "vrml/TimeSensors.h"
 #include "vrml/Tour.h"
 #include "vrml/Url.h"
+#include "vrml/ViewpointFollower.h"
 #include "vrml/WorldLoader.h"
 #include "vrml/WorldWriter.h"
 
@@ -81,6 +82,8 @@ struct Browser::Impl {
         [this](SoNode* n) { graph.setBoundBackground(static_cast<BoundBackground*>(n)); }};
     BindStack fogs{[this](SoNode* n) { graph.setBoundFog(static_cast<BoundFog*>(n)); }};
     CameraAnimator animator;
+    ViewpointFollower follower{
+        [this](const Pose& from, const Pose& to) { boundViewpointMoved(from, to); }};
     Tour tour{[this] { return tourLength(); }, [this](int i) { tourVisit(i); }};
     Navigator nav;
     WorldLoader loader;
@@ -338,6 +341,7 @@ struct Browser::Impl {
     }
 
     void forgetBindables() {
+        follower.follow(nullptr, nullptr);
         viewpoints.clear();
         navInfos.clear();
         backgrounds.clear();
@@ -348,6 +352,9 @@ struct Browser::Impl {
 
     void forgetBindablesIn(SoNode* scene) {
         walkScene(scene, [this](SoNode* node) {
+            if (node == follower.followed()) {
+                follower.follow(nullptr, nullptr);
+            }
             if (BindStack* stack = stackFor(node)) {
                 stack->forget(node);
             }
@@ -391,34 +398,31 @@ struct Browser::Impl {
         auto* vp = static_cast<SoVRMLViewpoint*>(node);
         if (vp->jump.getValue() == FALSE && world && camera.pose().position.length() > 0) {
             boundName = viewpointLabel(node);
+            follower.follow(node, graph.root());
             return;
         }
         moveToViewpoint(node, true);
     }
 
     Pose viewpointPose(SoNode* node) const {
-        auto* vp = static_cast<SoVRMLViewpoint*>(node);
-        Pose local;
-        local.position = vp->position.getValue();
-        local.orientation = vp->orientation.getValue();
+        if (node == follower.followed()) {
+            return follower.pose();
+        }
         SoSearchAction search;
         search.setNode(node);
         search.setSearchingAll(TRUE);
         search.apply(graph.root());
-        SoPath* path = search.getPath();
-        if (path == nullptr) {
-            return local;
+        return viewpointWorldPose(node, search.getPath());
+    }
+
+    // The bound viewpoint moved: the camera rides along, unless it is on
+    // its way somewhere.
+    void boundViewpointMoved(const Pose& from, const Pose& to) {
+        if (animator.running()) {
+            return;
         }
-        SoGetMatrixAction ma{SbViewportRegion(width, height)};
-        ma.apply(path);
-        const SbMatrix& m = ma.getMatrix();
-        Pose world;
-        m.multVecMatrix(local.position, world.position);
-        SbVec3f t, s;
-        SbRotation r, so;
-        m.getTransform(t, r, s, so);
-        world.orientation = local.orientation * r;
-        return world;
+        applyPose(rideAlong(camera.pose(), from, to));
+        emit self.redrawNeeded();
     }
 
     static std::string viewpointLabel(SoNode* node) {
@@ -432,6 +436,7 @@ struct Browser::Impl {
 
     void moveToViewpoint(SoNode* node, bool animate) {
         auto* vp = static_cast<SoVRMLViewpoint*>(node);
+        follower.follow(node, graph.root());
         camera.setFieldOfView(vp->fieldOfView.getValue());
         boundName = viewpointLabel(node);
         moveCamera(viewpointPose(node), animate);
@@ -450,6 +455,7 @@ struct Browser::Impl {
     void placeInitialCamera() {
         if (SoNode* vp = viewpoints.bound()) {
             animator.stop();
+            follower.follow(vp, graph.root());
             camera.setFieldOfView(static_cast<SoVRMLViewpoint*>(vp)->fieldOfView.getValue());
             boundName = viewpointLabel(vp);
             applyPose(viewpointPose(vp));

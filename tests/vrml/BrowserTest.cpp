@@ -163,6 +163,28 @@ TEST_F(BrowserTest, SetBindThroughRoutesMovesTheCamera) {
         qvtest::waitUntil([&] { return std::fabs(browser->camera().posY - 20.0f) < 1e-3f; }, 5000));
 }
 
+TEST_F(BrowserTest, TheCameraRidesWithAnAnimatedViewpoint) {
+    ASSERT_TRUE(load(world("ride.wrl", R"(
+DEF Ride Viewpoint { position 0 1.6 10 }
+DEF Cart Transform { children DEF Seat Viewpoint { position 0 0 5 } }
+DEF C TimeSensor { loop TRUE cycleInterval 0.5 }
+DEF P PositionInterpolator { key [0 1] keyValue [0 1.6 10, 20 1.6 10] }
+DEF Q PositionInterpolator { key [0 1] keyValue [0 0 0, 0 30 0] }
+ROUTE C.fraction_changed TO P.set_fraction
+ROUTE P.value_changed TO Ride.set_position
+ROUTE C.fraction_changed TO Q.set_fraction
+ROUTE Q.value_changed TO Cart.set_translation
+Shape { geometry Box {} }
+)")));
+    // Its own fields moved by a route.
+    EXPECT_TRUE(qvtest::waitUntil([&] { return browser->camera().posX > 2.0f; }, 3000));
+    EXPECT_FLOAT_EQ(browser->camera().posY, 1.6f);
+    // A Transform above it moved by a route.
+    browser->bindViewpoint("Seat");
+    qvtest::runFor(900);  // the move there ends
+    EXPECT_TRUE(qvtest::waitUntil([&] { return browser->camera().posY > 3.0f; }, 3000));
+}
+
 TEST_F(BrowserTest, TheClockRunsOnlyForAnimatedWorlds) {
     ASSERT_TRUE(load(world("still.wrl", kTwoViews)));
     EXPECT_FALSE(vrml::clockRunning());
