@@ -105,6 +105,8 @@ TEST_F(CaptureRecordingTest, RecordingFollowsTheIdlePassesOfTheShownButtonBar) {
     const int settled = Files();
     EXPECT_GT(settled, stopped);
     RunIdle(1000);  // little traffic: a few files, not the hundred and more of a loop
+    // Another test program on the same display may hold the clipboard.
+    disturbed = disturbed || !clipboard->ownsClipboard();
     if (!disturbed) {
         EXPECT_LT(Files() - settled, 20);
     }
