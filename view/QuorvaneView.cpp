@@ -6,6 +6,7 @@
 
 #include "view/AddressState.h"
 #include "view/BinFolder.h"
+#include "view/BrowserConfig.h"
 #include "view/CommandIds.h"
 #include "view/Document.h"
 #include "view/FrameHost.h"
@@ -97,7 +98,7 @@ void CQuorvaneView::OnInitialUpdate() {
 }
 
 bool CQuorvaneView::CreateControl() {
-    m_pControl = std::make_unique<CVrmlControl>();
+    m_pControl = std::make_unique<CVrmlControl>(BrowserSettingsFromConfig());
     if (!m_startControl(*m_pControl, this, rect())) {
         m_pControl.reset();
         update();
