@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "vrml/FullTail.h"
 #include "vrml/Url.h"
 
 namespace vrml {
@@ -190,7 +191,7 @@ void forEach(SoNode* scene, SoType type, F f) {
     search.apply(scene);
     const SoPathList& paths = search.getPaths();
     for (int i = 0; i < paths.getLength(); ++i) {
-        f(paths[i]->getTail());
+        f(fullTail(paths[i], type));
     }
 }
 

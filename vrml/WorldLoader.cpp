@@ -12,6 +12,7 @@
 
 #include "vrml/DocumentParser.h"
 #include "vrml/Fetcher.h"
+#include "vrml/FullTail.h"
 #include "vrml/Sanitizer.h"
 #include "vrml/TextureStore.h"
 #include "vrml/Url.h"
@@ -35,7 +36,7 @@ std::vector<SoNode*> nodesOfType(SoNode* scene, SoType type) {
     search.apply(scene);
     const SoPathList& paths = search.getPaths();
     for (int i = 0; i < paths.getLength(); ++i) {
-        SoNode* n = paths[i]->getTail();
+        SoNode* n = fullTail(paths[i], type);
         if (std::find(out.begin(), out.end(), n) == out.end()) {
             out.push_back(n);
         }
