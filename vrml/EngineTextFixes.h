@@ -1,13 +1,9 @@
 #pragma once
-// Makes the engine's written text (a PROTO declaration, a VRML 1.0 scene) a
-// file other browsers read the same: valid DEF names in every scope, no DEF
-// for nodes nothing refers to, URLs that resolve from the new place, and
-// the ROUTEs of a PROTO body, which the engine leaves out.
+// Makes the engine's own text (an EXTERNPROTO declaration, a VRML 1.0
+// scene) a file other browsers read the same: valid DEF names, no DEF for
+// nodes nothing refers to, and URLs that resolve from the new place.
 #include <functional>
 #include <string>
-#include <vector>
-
-#include "vrml/ProtoFacts.h"
 
 namespace vrml {
 
@@ -15,10 +11,8 @@ class SavedUrls;
 
 struct EngineTextFixOptions {
     const SavedUrls* urls = nullptr;
-    // Whether a field of a node type (or of a PROTO's interface) holds URLs.
+    // Whether a field of a node type holds URLs.
     std::function<bool(const std::string& type, const std::string& field)> isUrl;
-    // Added at the end of the first PROTO body of the text.
-    std::vector<NamedRoute> bodyRoutes;
 };
 
 std::string fixEngineText(std::string text, const EngineTextFixOptions& options);

@@ -9,8 +9,8 @@
 #include <Inventor/nodes/SoNode.h>
 
 #include <functional>
+#include <vector>
 
-#include "vrml/SceneRoutes.h"
 #include "vrml/Vrml97Nodes.h"
 
 namespace vrml {
@@ -35,7 +35,7 @@ std::string interfaceSource(SoField* field, SoProtoInstance* instance) {
 }
 
 // Reads a fresh instance's body: its root stands for itself there, while
-// instances nested in it are written as instances, not their insides.
+// instances nested in it are read through their own facts.
 class FactsReader {
   public:
     FactsReader(ProtoFactsCache& cache, SoProtoInstance* instance)
@@ -45,7 +45,11 @@ class FactsReader {
 
     ProtoFacts read() {
         ProtoFacts facts;
-        facts.bodyRoutes = routes();
+        const SoFieldData* data = static_cast<SoFieldContainer*>(instance_)->getFieldData();
+        for (int i = 0; data != nullptr && i < data->getNumFields(); ++i) {
+            facts.interface.insert(
+                interfaceEntry(data->getField(instance_, i), data->getFieldName(i).getString()));
+        }
         for (SoNode* node : nodes_) {
             urlsOf(node, facts);
         }
@@ -53,17 +57,18 @@ class FactsReader {
     }
 
   private:
-    SoFieldContainer* fieldsOf(SoNode* node) const {
-        return node == root_ ? node : writtenFieldsOf(node);
-    }
-
     SoProtoInstance* nestedInstance(SoNode* node) const {
         return node == root_ ? nullptr : protoInstanceOf(node);
     }
 
+    SoFieldContainer* fieldsOf(SoNode* node) const {
+        SoProtoInstance* nested = nestedInstance(node);
+        return nested != nullptr ? static_cast<SoFieldContainer*>(nested) : node;
+    }
+
     void collectNodes() {
         std::function<void(SoNode*)> visit = [&](SoNode* node) {
-            if (members_.insert(node).second) {
+            if (seen_.insert(node).second) {
                 nodes_.push_back(node);
                 forEachChildIn(fieldsOf(node), visit);
             }
@@ -79,50 +84,12 @@ class FactsReader {
         }
     }
 
-    SoNode* endOf(SoFieldContainer* c) const {
-        SoNode* node = nullptr;
-        if (c == instance_) {
-            return nullptr;  // the interface: IS, not ROUTE
-        }
-        if (c->isOfType(SoProtoInstance::getClassTypeId())) {
-            node = static_cast<SoProtoInstance*>(c)->getRootNode();
-        } else if (c->isOfType(SoNode::getClassTypeId())) {
-            node = static_cast<SoNode*>(c);
-            if (nestedInstance(node) != nullptr) {
-                return nullptr;  // inside a nested instance
-            }
-        }
-        return node != nullptr && members_.count(node) != 0 ? node : nullptr;
-    }
-
-    std::vector<NamedRoute> routes() const {
-        std::vector<SoFieldContainer*> sources;
-        for (SoNode* node : nodes_) {
-            sources.push_back(fieldsOf(node));
-        }
-        std::vector<NamedRoute> named;
-        for (const SceneRoute& r :
-             sceneRoutes(sources, [this](SoFieldContainer* c) { return endOf(c); })) {
-            const std::string from = nameOf(r.from);
-            const std::string to = nameOf(r.to);
-            if (!from.empty() && !to.empty()) {
-                named.push_back({from, r.fromField, to, r.toField});
-            }
-        }
-        return named;
-    }
-
-    std::string nameOf(SoNode* node) const {
-        return node == root_ ? node->getName().getString() : sceneNameOf(node);
-    }
-
     void urlsOf(SoNode* node, ProtoFacts& facts) {
         const std::set<std::string>* urls = nullptr;
         if (SoProtoInstance* nested = nestedInstance(node)) {
-            facts.uses.push_back(nested->getProtoDefinition());
             urls = &cache_.of(nested->getProtoDefinition()).urlFields;
         }
-        const std::string type = node == root_ ? vrml97TypeName(node) : vrml97TypeOf(node);
+        const std::string type = vrml97TypeName(node);
         SoFieldContainer* fields = fieldsOf(node);
         const SoFieldData* data = fields->getFieldData();
         for (int i = 0; data != nullptr && i < data->getNumFields(); ++i) {
@@ -142,7 +109,7 @@ class FactsReader {
     SoProtoInstance* instance_;
     SoNode* root_;
     std::vector<SoNode*> nodes_;
-    std::set<SoNode*> members_;
+    std::set<SoNode*> seen_;
 };
 
 ProtoFacts readFacts(ProtoFactsCache& cache, SoProto* proto) {
@@ -161,20 +128,19 @@ ProtoFacts readFacts(ProtoFactsCache& cache, SoProto* proto) {
 
 }  // namespace
 
+std::string interfaceEntry(const SoField* field, const std::string& name) {
+    return std::to_string(field->getFieldType()) + " " + field->getTypeId().getName().getString() +
+           " " + name;
+}
+
 const ProtoFacts& ProtoFactsCache::of(SoProto* proto) {
     if (auto it = facts_.find(proto); it != facts_.end()) {
         return it->second;
     }
     // Entered first, so a PROTO that instances itself stops here.
     ProtoFacts& facts = facts_[proto];
-    byName_[proto->getProtoName().getString()] = &facts;
     facts = readFacts(*this, proto);
     return facts;
-}
-
-const std::set<std::string>* ProtoFactsCache::urlFields(const std::string& protoName) const {
-    auto it = byName_.find(protoName);
-    return it == byName_.end() ? nullptr : &it->second->urlFields;
 }
 
 }  // namespace vrml

@@ -1,36 +1,30 @@
 #pragma once
-// What a written PROTO declaration needs that the engine does not write:
-// the ROUTEs of its body (the engine keeps them only as connections inside
-// each instance) and which interface fields carry URLs. Both are read from
-// a fresh instance, made for the purpose and dropped again.
+// What writing a PROTO's instances needs to know of it: which interface
+// fields carry URLs, and its interface. Both are read from a fresh
+// instance, made for the purpose and dropped again.
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 
+class SoField;
 class SoProto;
 
 namespace vrml {
 
-struct NamedRoute {
-    std::string fromNode, fromField, toNode, toField;
+struct ProtoFacts {
+    std::set<std::string> urlFields;
+    std::set<std::string> interface;  // an interfaceEntry for each field
 };
 
-struct ProtoFacts {
-    std::vector<NamedRoute> bodyRoutes;
-    std::set<std::string> urlFields;
-    std::vector<SoProto*> uses;  // definitions of the PROTOs instanced in the body
-};
+// The kind, type and name of an interface field, as one text.
+std::string interfaceEntry(const SoField* field, const std::string& name);
 
 class ProtoFactsCache {
   public:
     const ProtoFacts& of(SoProto* proto);
-    // The URL fields of the PROTO of that name, once its facts were asked for.
-    const std::set<std::string>* urlFields(const std::string& protoName) const;
 
   private:
     std::map<SoProto*, ProtoFacts> facts_;
-    std::map<std::string, const ProtoFacts*> byName_;
 };
 
 }  // namespace vrml

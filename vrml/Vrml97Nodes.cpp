@@ -93,22 +93,40 @@ std::string vrml97TypeOf(SoNode* node) {
     return vrml97TypeName(node);
 }
 
-bool isBodyField(const SoField* field, const SbName& name) {
+bool isEventField(const SoField* field) {
     const int kind = field->getFieldType();
-    if (kind == SoField::EVENTIN_FIELD || kind == SoField::EVENTOUT_FIELD) {
-        return false;
-    }
+    return kind == SoField::EVENTIN_FIELD || kind == SoField::EVENTOUT_FIELD;
+}
+
+bool isEngineOnlyField(const SbName& name) {
     for (const std::string_view own : kEngineOnlyFields) {
         if (own == name.getString()) {
-            return false;
+            return true;
         }
     }
-    return true;
+    return false;
+}
+
+bool isBodyField(const SoField* field, const SbName& name) {
+    return !isEventField(field) && !isEngineOnlyField(name);
 }
 
 bool isNodeField(const SoField* field) {
     return field->isOfType(SoSFNode::getClassTypeId()) ||
            field->isOfType(SoMFNode::getClassTypeId());
+}
+
+const char* fieldKindKeyword(int fieldType) {
+    switch (fieldType) {
+        case SoField::EVENTIN_FIELD:
+            return "eventIn";
+        case SoField::EVENTOUT_FIELD:
+            return "eventOut";
+        case SoField::EXPOSED_FIELD:
+            return "exposedField";
+        default:
+            return "field";
+    }
 }
 
 bool isUrlField(const std::string& type, const std::string& field) {

@@ -29,7 +29,11 @@ std::string vrml97TypeOf(SoNode* node);
 
 // A field of the body (no event, none of the engine's own extensions).
 bool isBodyField(const SoField* field, const SbName& name);
+bool isEventField(const SoField* field);
+bool isEngineOnlyField(const SbName& name);
 bool isNodeField(const SoField* field);
+// "field", "exposedField", "eventIn" or "eventOut".
+const char* fieldKindKeyword(int fieldType);
 
 // Fields of engine node types (VRML97 and VRML 1.0) that hold addresses.
 bool isUrlField(const std::string& type, const std::string& field);

@@ -2,6 +2,7 @@
 
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/misc/SoChildList.h>
+#include <Inventor/misc/SoProto.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoNode.h>
 
@@ -23,14 +24,16 @@ bool isExactly(const SoNode* node, SoType type) {
     return node->getTypeId() == type;
 }
 
-// The group the engine puts around several top-level nodes of a file.
+// The group the engine puts around the top-level statements of a file
+// when there is more than one node, or a PROTO declaration.
 bool isEngineWrapper(SoNode* node) {
     if (!isExactly(node, SoVRMLGroup::getClassTypeId()) || node->getName().getLength() > 0) {
         return false;
     }
     auto* group = static_cast<SoVRMLGroup*>(node);
-    return group->bboxSize.isDefault() && group->bboxCenter.isDefault() &&
-           group->getNumChildren() != 1;
+    const bool plain = group->bboxSize.isDefault() && group->bboxCenter.isDefault();
+    return plain && (group->getNumChildren() != 1 ||
+                     group->getChild(0)->isOfType(SoProto::getClassTypeId()));
 }
 
 void appendChildren(SoNode* group, std::vector<SoNode*>& out) {
@@ -107,8 +110,7 @@ bool vrml1Text(const std::vector<SoNode*>& parts, const SavedUrls& urls, std::st
 bool vrml97Text(const std::vector<SoNode*>& parts, const SavedUrls& urls, std::string& text,
                 std::string& error) {
     std::string body;
-    Vrml97Writer writer(urls);
-    if (!writer.write(topLevelNodes(parts), body, error)) {
+    if (!writeVrml97(topLevelNodes(parts), urls, body, error)) {
         return false;
     }
     text = std::string(kVrml97Header) + "\n\n" + body;
