@@ -92,13 +92,19 @@ class Scan {
         std::string field;
     };
 
-    void take(const Token& t) {
+    void noteGlue(const Token& t) {
         const bool closing = t.is(TokenKind::CloseBracket) || t.is(TokenKind::CloseBrace);
         if (closing && t.begin == lastWordEnd_) {
             glued_.push_back(t.begin);
         }
         if (t.is(TokenKind::Word)) {
             lastWordEnd_ = t.end;
+        }
+    }
+
+    void take(const Token& t) {
+        noteGlue(t);
+        if (t.is(TokenKind::Word)) {
             word(t);
         } else if (t.is(TokenKind::String)) {
             string(t);
@@ -125,9 +131,19 @@ class Scan {
 
     void externProto() {
         tokens_.next();  // name
-        const Token interface = tokens_.next();
-        if (!interface.is(TokenKind::OpenBracket) || !tokens_.skipBalanced(interface)) {
+        if (!tokens_.peek().is(TokenKind::OpenBracket)) {
             return;
+        }
+        tokens_.next();
+        // The interface: kinds, types and names, up to its bracket.
+        for (Token t = tokens_.next();; t = tokens_.next()) {
+            if (t.is(TokenKind::End) || t.is(TokenKind::Error)) {
+                return;
+            }
+            noteGlue(t);
+            if (t.is(TokenKind::CloseBracket)) {
+                break;
+            }
         }
         if (tokens_.peek().is(TokenKind::OpenBracket)) {
             tokens_.next();

@@ -49,21 +49,6 @@ bool hasNodes(SoField* field) {
     return static_cast<SoMFNode*>(field)->getNum() > 0;
 }
 
-void visitValues(SoField* field, const std::function<void(SoNode*)>& visit) {
-    if (field->isOfType(SoSFNode::getClassTypeId())) {
-        if (SoNode* child = static_cast<SoSFNode*>(field)->getValue()) {
-            visit(child);
-        }
-        return;
-    }
-    auto* list = static_cast<SoMFNode*>(field);
-    for (int i = 0; i < list->getNum(); ++i) {
-        if (SoNode* child = (*list)[i]) {
-            visit(child);
-        }
-    }
-}
-
 std::string noFormError(SoNode* node) {
     std::string text = kNoVrml97Form;
     text.replace(text.find("%s"), 2, node->getTypeId().getName().getString());
@@ -122,7 +107,7 @@ void ScopeWriter::forEachChild(SoNode* node, const std::function<void(SoNode*)>&
         SoField* field = data->getField(fields, i);
         if (isNodeField(field) && isBodyField(field, data->getFieldName(i)) &&
             isNameOf(field).empty()) {
-            visitValues(field, visit);
+            forEachNodeIn(field, visit);
         }
     }
 }
@@ -145,7 +130,7 @@ bool ScopeWriter::count(SoNode* node) {
 
 bool ScopeWriter::countValues(SoField* field) {
     bool ok = true;
-    visitValues(field, [&](SoNode* child) { ok = ok && count(child); });
+    forEachNodeIn(field, [&](SoNode* child) { ok = ok && count(child); });
     return ok;
 }
 

@@ -42,7 +42,9 @@ constexpr std::array<UrlField, 14> kUrlFields = {{
     {"WWWAnchor", "name"},
 }};
 
-void visitField(SoField* field, const std::function<void(SoNode*)>& visit) {
+}  // namespace
+
+void forEachNodeIn(SoField* field, const std::function<void(SoNode*)>& visit) {
     if (field->isOfType(SoSFNode::getClassTypeId())) {
         if (SoNode* child = static_cast<SoSFNode*>(field)->getValue()) {
             visit(child);
@@ -56,8 +58,6 @@ void visitField(SoField* field, const std::function<void(SoNode*)>& visit) {
         }
     }
 }
-
-}  // namespace
 
 SoProtoInstance* protoInstanceOf(const SoNode* node) {
     return SoProtoInstance::findProtoInstance(node);
@@ -143,7 +143,7 @@ void forEachChildIn(SoFieldContainer* fields, const std::function<void(SoNode*)>
     for (int i = 0; data != nullptr && i < data->getNumFields(); ++i) {
         SoField* field = data->getField(fields, i);
         if (isNodeField(field) && isBodyField(field, data->getFieldName(i))) {
-            visitField(field, visit);
+            forEachNodeIn(field, visit);
         }
     }
 }

@@ -38,6 +38,8 @@ const char* fieldKindKeyword(int fieldType);
 // Fields of engine node types (VRML97 and VRML 1.0) that hold addresses.
 bool isUrlField(const std::string& type, const std::string& field);
 
+// Each node of a node field (SFNode or MFNode).
+void forEachNodeIn(SoField* field, const std::function<void(SoNode*)>& visit);
 // Each node in the node fields of fields, in field order.
 void forEachChildIn(SoFieldContainer* fields, const std::function<void(SoNode*)>& visit);
 // Each node in the node fields the file writes for node.

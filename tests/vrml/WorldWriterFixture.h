@@ -34,7 +34,7 @@ inline std::string pngBytes(QRgb colour) {
 }
 
 class WorldWriterFixture : public BrowserFixture {
-  protected:
+  public:
     struct Shown {
         std::size_t nodes = 0;
         std::size_t inlines = 0;
@@ -43,6 +43,7 @@ class WorldWriterFixture : public BrowserFixture {
         std::multiset<std::string> names;  // DEF names in the scene
     };
 
+  protected:
     // Loads and waits until the Inlines and images are in too.
     bool loadAll(const std::string& address) {
         const bool ok = load(address);
@@ -136,6 +137,15 @@ inline void expectSameBox(const vrml::BoxRecord& a, const vrml::BoxRecord& b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_NEAR(a[i], b[i], 1e-4f * (1.0f + std::abs(a[i]))) << "box coordinate " << i;
     }
+}
+
+// The same nodes, viewpoints, DEF names and bounding box.
+inline void expectSameScene(const WorldWriterFixture::Shown& after,
+                            const WorldWriterFixture::Shown& before) {
+    EXPECT_EQ(after.nodes, before.nodes);
+    EXPECT_EQ(after.viewpoints, before.viewpoints);
+    EXPECT_EQ(after.names, before.names);
+    expectSameBox(after.box, before.box);
 }
 
 }  // namespace qvtest

@@ -19,6 +19,7 @@
 namespace {
 
 using qvtest::expectSameBox;
+using qvtest::expectSameScene;
 
 constexpr const char* kScene = R"(
 WorldInfo { title "Round trip" }
@@ -72,11 +73,7 @@ TEST_F(WorldWriterTest, TheSavedWorldReadsBackAsTheSameScene) {
     expectValidNames(text);
 
     ASSERT_TRUE(reload(dir.file("saved.wrl")));
-    const Shown after = shown();
-    EXPECT_EQ(after.nodes, before.nodes);
-    EXPECT_EQ(after.viewpoints, before.viewpoints);
-    EXPECT_EQ(after.names, before.names);
-    expectSameBox(after.box, before.box);
+    expectSameScene(shown(), before);
 
     auto* arm = dynamic_cast<SoVRMLTransform*>(named("Arm"));
     ASSERT_NE(arm, nullptr);
@@ -129,8 +126,6 @@ PROTO Fader [
   exposedField MFString tex "tex/a.png"
   eventOut SFFloat level
 ] {
-  DEF Clock TimeSensor { cycleInterval IS period loop TRUE }
-  DEF Fade ScalarInterpolator { key [0 1] keyValue [0 0.8] value_changed IS level }
   Shape {
     appearance Appearance {
       material DEF Mat Material { diffuseColor IS color }
@@ -138,6 +133,8 @@ PROTO Fader [
     }
     geometry Box {}
   }
+  DEF Clock TimeSensor { cycleInterval IS period loop TRUE }
+  DEF Fade ScalarInterpolator { key [0 1] keyValue [0 0.8] value_changed IS level }
   ROUTE Clock.fraction_changed TO Fade.set_fraction
   ROUTE Fade.value_changed TO Mat.set_transparency
 }
@@ -170,10 +167,7 @@ Transform { translation 0 5 0 children DEF Two Pair {} }
     expectValidNames(text);
 
     ASSERT_TRUE(reload(dir.file("out/saved.wrl")));
-    const Shown after = shown();
-    EXPECT_EQ(after.nodes, before.nodes);
-    EXPECT_EQ(after.names, before.names);
-    expectSameBox(after.box, before.box);
+    expectSameScene(shown(), before);
     EXPECT_TRUE(warnings().empty()) << warnings().front();  // the textures load from out/
     // The ROUTEs of the body run in each instance.
     const std::vector<SoNode*> materials = nodesOf(SoVRMLMaterial::getClassTypeId());
@@ -214,6 +208,30 @@ ROUTE Seen.isActive TO Sky.set_bind
     EXPECT_FLOAT_EQ(static_cast<SoVRMLPointLight*>(lights[0])->intensity.getValue(), 0.5f);
     EXPECT_EQ(nodesOf(SoVRMLVisibilitySensor::getClassTypeId()).size(), 1u);
     EXPECT_NE(named("Sky"), nullptr);
+}
+
+TEST_F(WorldWriterTest, AVrml1WorldIsSavedAsVrml1) {
+    dir.write("tex/a.png", qvtest::pngBytes(qRgb(255, 255, 0)));
+    ASSERT_TRUE(loadAll(dir.write("v1.wrl", R"(#VRML V1.0 ascii
+Separator {
+  DEF Cam PerspectiveCamera { position 0 0 10 }
+  DEF Red Material { diffuseColor 1 0 0 }
+  Separator { Texture2 { filename "tex/a.png" } Cube {} }
+  Separator { Translation { translation 3 0 0 } USE Red Sphere {} }
+  WWWInline { name "parts/one.wrl" }
+}
+)")));
+    const Shown before = shown();
+    const std::string text = save(folder("sub") + "/saved.wrl");
+    EXPECT_EQ(text.rfind("#VRML V1.0 ascii\n", 0), 0u);
+    EXPECT_NE(text.find("filename \"../tex/a.png\""), std::string::npos) << text;
+    EXPECT_NE(text.find("name \"../parts/one.wrl\""), std::string::npos);
+    EXPECT_NE(text.find("USE Red"), std::string::npos);
+    expectValidNames(text);
+
+    ASSERT_TRUE(reload(dir.file("sub/saved.wrl")));
+    EXPECT_TRUE(warnings().empty()) << warnings().front();
+    expectSameScene(shown(), before);
 }
 
 // A world whose images, Inline, links and background refer to files next to it.
