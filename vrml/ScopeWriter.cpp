@@ -18,6 +18,8 @@
 #include <Inventor/misc/SoProtoInstance.h>
 #include <Inventor/nodes/SoNode.h>
 
+#include <algorithm>
+
 #include "vrml/ProtoDeclarations.h"
 #include "vrml/RotationText.h"
 #include "vrml/SavedUrls.h"
@@ -29,9 +31,10 @@ namespace {
 
 constexpr const char* kNoVrml97Form = "a node of type %s has no VRML97 form";
 constexpr int kIndent = 2;
+constexpr int kDeepestIndent = 32;  // deeper nesting is not indented further
 
 std::string indent(int depth) {
-    return std::string(static_cast<std::size_t>(depth * kIndent), ' ');
+    return std::string(static_cast<std::size_t>(std::min(depth, kDeepestIndent) * kIndent), ' ');
 }
 
 bool isProto(const SoNode* node) {

@@ -24,16 +24,22 @@ bool isExactly(const SoNode* node, SoType type) {
     return node->getTypeId() == type;
 }
 
-// The group the engine puts around the top-level statements of a file
-// when there is more than one node, or a PROTO declaration.
+// The group the engine puts around the top-level statements of a file:
+// around several, a PROTO declaration, or one node that is no group (a
+// lone group comes as itself).
 bool isEngineWrapper(SoNode* node) {
     if (!isExactly(node, SoVRMLGroup::getClassTypeId()) || node->getName().getLength() > 0) {
         return false;
     }
     auto* group = static_cast<SoVRMLGroup*>(node);
-    const bool plain = group->bboxSize.isDefault() && group->bboxCenter.isDefault();
-    return plain && (group->getNumChildren() != 1 ||
-                     group->getChild(0)->isOfType(SoProto::getClassTypeId()));
+    if (!group->bboxSize.isDefault() || !group->bboxCenter.isDefault()) {
+        return false;
+    }
+    if (group->getNumChildren() != 1) {
+        return true;
+    }
+    SoNode* only = group->getChild(0);
+    return only->isOfType(SoProto::getClassTypeId()) || !only->isOfType(SoGroup::getClassTypeId());
 }
 
 void appendChildren(SoNode* group, std::vector<SoNode*>& out) {

@@ -69,6 +69,10 @@ TEST(SavedUrls, LocalReferencesBecomeRelativeToTheNewPlace) {
     for (const Case& c : cases) {
         EXPECT_EQ(urls.rewrite(c.in), c.out) << c.in;
     }
+    // A world opened as a file: URL has its references resolved as URLs.
+    const vrml::SavedUrls fromUrl("file:///home/u/w/world.wrl", "/home/u/w/sub/saved.wrl");
+    EXPECT_EQ(fromUrl.rewrite("file:///home/u/w/tex/a.png"), "../tex/a.png");
+    EXPECT_EQ(fromUrl.rewrite("tex/a.png"), "../tex/a.png");
 }
 
 TEST(SavedUrls, ReferencesOfAWorldFromTheWebStayAbsolute) {

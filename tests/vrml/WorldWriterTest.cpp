@@ -45,6 +45,11 @@ Shape {
 Transform { translation -4 0 0 children Shape { geometry Text { string ["a \"quoted\" word", "back\\slash"] } } }
 )";
 
+struct Case {
+    const char* world;
+    const char* start;  // how the saved file starts after its header
+};
+
 // Every DEF name of the file is one VRML97 allows (and no '+').
 void expectValidNames(const std::string& text) {
     static const QRegularExpression def(R"((?:DEF|USE)\s+(\S+))");
@@ -208,6 +213,25 @@ ROUTE Seen.isActive TO Sky.set_bind
     EXPECT_FLOAT_EQ(static_cast<SoVRMLPointLight*>(lights[0])->intensity.getValue(), 0.5f);
     EXPECT_EQ(nodesOf(SoVRMLVisibilitySensor::getClassTypeId()).size(), 1u);
     EXPECT_NE(named("Sky"), nullptr);
+}
+
+// The engine reads a lone group as itself and puts a group of its own
+// around a lone other node; neither gains or loses a group in the file.
+TEST_F(WorldWriterTest, AWorldOfOneNodeStaysOneNode) {
+    const Case worlds[] = {
+        {"Shape { geometry Box {} }", "Shape {"},
+        {"DEF Only Transform { children Shape { geometry Box {} } }", "DEF Only Transform {"},
+    };
+    for (const Case& w : worlds) {
+        make({});
+        ASSERT_TRUE(loadAll(world("one.wrl", w.world)));
+        const Shown before = shown();
+        const std::string text = save(dir.file("saved.wrl"));
+        EXPECT_EQ(text.rfind(std::string("#VRML V2.0 utf8\n\n") + w.start, 0), 0u) << text;
+        EXPECT_EQ(text.find("Group"), std::string::npos);
+        ASSERT_TRUE(reload(dir.file("saved.wrl")));
+        expectSameScene(shown(), before);
+    }
 }
 
 TEST_F(WorldWriterTest, AVrml1WorldIsSavedAsVrml1) {
