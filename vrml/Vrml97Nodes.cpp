@@ -63,16 +63,6 @@ SoProtoInstance* protoInstanceOf(const SoNode* node) {
     return SoProtoInstance::findProtoInstance(node);
 }
 
-SoFieldContainer* writtenFieldsOf(SoNode* node) {
-    SoProtoInstance* instance = protoInstanceOf(node);
-    return instance != nullptr ? static_cast<SoFieldContainer*>(instance) : node;
-}
-
-std::string sceneNameOf(SoNode* node) {
-    SoProtoInstance* instance = protoInstanceOf(node);
-    return (instance != nullptr ? instance->getName() : node->getName()).getString();
-}
-
 std::string vrml97TypeName(const SoNode* node) {
     // The browser's own kinds (a Background that draws only while bound)
     // derive from the engine's and are written as it.
@@ -146,10 +136,6 @@ void forEachChildIn(SoFieldContainer* fields, const std::function<void(SoNode*)>
             forEachNodeIn(field, visit);
         }
     }
-}
-
-void forEachWrittenChild(SoNode* node, const std::function<void(SoNode*)>& visit) {
-    forEachChildIn(writtenFieldsOf(node), visit);
 }
 
 }  // namespace vrml

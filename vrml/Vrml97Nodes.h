@@ -15,12 +15,6 @@ namespace vrml {
 // The PROTO instance a node stands for in the scene, or null.
 SoProtoInstance* protoInstanceOf(const SoNode* node);
 
-// The object whose fields a file writes for the node: its PROTO instance or itself.
-SoFieldContainer* writtenFieldsOf(SoNode* node);
-
-// The node's DEF name as the scene has it (a PROTO instance carries its own).
-std::string sceneNameOf(SoNode* node);
-
 // "Transform", "Background" (for the browser's own kind too); empty for a
 // node type VRML97 has no word for.
 std::string vrml97TypeName(const SoNode* node);
@@ -40,9 +34,7 @@ bool isUrlField(const std::string& type, const std::string& field);
 
 // Each node of a node field (SFNode or MFNode).
 void forEachNodeIn(SoField* field, const std::function<void(SoNode*)>& visit);
-// Each node in the node fields of fields, in field order.
+// Each node in the body's node fields of fields, in field order.
 void forEachChildIn(SoFieldContainer* fields, const std::function<void(SoNode*)>& visit);
-// Each node in the node fields the file writes for node.
-void forEachWrittenChild(SoNode* node, const std::function<void(SoNode*)>& visit);
 
 }  // namespace vrml

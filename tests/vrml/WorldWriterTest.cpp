@@ -73,6 +73,7 @@ TEST_F(WorldWriterTest, TheSavedWorldReadsBackAsTheSameScene) {
     EXPECT_EQ(text.find("Group {"), std::string::npos);  // no wrapper around the world
     EXPECT_NE(text.find("\nBackground {"), std::string::npos);
     EXPECT_NE(text.find("\nFog {"), std::string::npos);
+    EXPECT_EQ(text.find("Bound"), std::string::npos);  // the browser's own kinds of them
     EXPECT_NE(text.find("USE Ball"), std::string::npos);
     EXPECT_NE(text.find("USE Red"), std::string::npos);
     expectValidNames(text);
