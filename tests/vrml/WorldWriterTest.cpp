@@ -43,6 +43,15 @@ Shape {
   geometry IndexedFaceSet { coord Coordinate { point [0 0 0, 1 0 0, 1 1 0] } coordIndex [0 1 2 -1] }
 }
 Transform { translation -4 0 0 children Shape { geometry Text { string ["a \"quoted\" word", "back\\slash"] } } }
+DEF Touch TouchSensor {}
+DEF Logic Script {
+  url [ "logic.js" "javascript: function go(v) { }" ]
+  directOutput TRUE
+  eventIn SFBool go
+  field SFNode target USE Arm
+  eventOut SFVec3f moved
+}
+ROUTE Touch.isActive TO Logic.go
 )";
 
 struct Case {
@@ -76,6 +85,12 @@ TEST_F(WorldWriterTest, TheSavedWorldReadsBackAsTheSameScene) {
     EXPECT_EQ(text.find("Bound"), std::string::npos);  // the browser's own kinds of them
     EXPECT_NE(text.find("USE Ball"), std::string::npos);
     EXPECT_NE(text.find("USE Red"), std::string::npos);
+    EXPECT_NE(text.find("url [ \"logic.js\",\n    \"javascript: function go(v) { }\" ]"),
+              std::string::npos);  // a Script's own, as it was
+    EXPECT_NE(
+        text.find("eventIn SFBool go\n  field SFNode target USE Arm\n  eventOut SFVec3f moved"),
+        std::string::npos);
+    EXPECT_NE(text.find("ROUTE Touch.isActive TO Logic.go"), std::string::npos);
     expectValidNames(text);
 
     ASSERT_TRUE(reload(dir.file("saved.wrl")));
