@@ -843,12 +843,9 @@ void Browser::recordViewpoint(const std::string& name) {
     if (SbName::isBaseNameStartChar(name.empty() ? '0' : name[0])) {
         vp->setName(SbName(name.c_str()));
     }
+    // Beside the world's own top-level nodes, never inside one of them.
     SceneRef ref(vp);
-    if (auto* group = dynamic_cast<SoGroup*>(d_->world.get())) {
-        group->addChild(vp);
-    } else {
-        d_->graph.world()->addChild(vp);
-    }
+    d_->graph.world()->addChild(vp);
     d_->recorded.push_back(ref);
     d_->viewpoints.add(vp);
 }
@@ -953,9 +950,9 @@ std::string Browser::overlayText() const {
 }
 
 bool Browser::save(const std::string& path, std::string* error) {
-    std::vector<SoNode*> parts;
-    if (d_->world) {
-        parts.push_back(d_->world.get());
+    std::vector<SoNode*> parts;  // the world, the recorded viewpoints, the added nodes
+    for (int i = 0; i < d_->graph.world()->getNumChildren(); ++i) {
+        parts.push_back(d_->graph.world()->getChild(i));
     }
     for (int i = 0; i < d_->graph.added()->getNumChildren(); ++i) {
         parts.push_back(d_->graph.added()->getChild(i));

@@ -185,6 +185,26 @@ Shape { geometry Box {} }
     EXPECT_TRUE(qvtest::waitUntil([&] { return browser->camera().posY > 3.0f; }, 3000));
 }
 
+TEST_F(BrowserTest, ARecordedViewpointStandsWhereTheCameraStood) {
+    // The world's one top-level node moves what is inside it.
+    ASSERT_TRUE(load(
+        world("moved.wrl", "Transform { translation 5 0 0 children Shape { geometry Box {} } }")));
+    browser->setCamera(vrml::ViewRecord{1, 2, 3, 0, 1, 0, 0.5f});
+    browser->recordViewpoint("View_9");
+    browser->setCamera(vrml::ViewRecord{0, 0, 20, 0, 0, 1, 0});
+    ASSERT_TRUE(browser->bindViewpoint("View_9"));
+    ASSERT_TRUE(
+        qvtest::waitUntil([&] { return std::fabs(browser->camera().posZ - 3.0f) < 1e-4f; }));
+    EXPECT_NEAR(browser->camera().posX, 1.0f, 1e-4f);
+    const std::string saved = dir.file("saved.wrl");
+    ASSERT_TRUE(browser->save(saved));
+    ASSERT_TRUE(load(saved));
+    ASSERT_TRUE(browser->bindViewpoint("View_9"));
+    ASSERT_TRUE(
+        qvtest::waitUntil([&] { return std::fabs(browser->camera().posZ - 3.0f) < 1e-4f; }));
+    EXPECT_NEAR(browser->camera().posX, 1.0f, 1e-4f);
+}
+
 TEST_F(BrowserTest, TheClockRunsOnlyForAnimatedWorlds) {
     ASSERT_TRUE(load(world("still.wrl", kTwoViews)));
     EXPECT_FALSE(vrml::clockRunning());
