@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "control/VrmlControl.h"
+#include "scene/DibFile.h"
+#include "scene/ScreenCapture.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ constexpr char kNoPixels[] = "the control drew no picture";
 constexpr char kNotWritten[] = "cannot write ";
 constexpr char kLoadFailed[] = "cannot load ";
 constexpr int kTimeMarginMs = 5000;
+constexpr char kBitmapSuffix[] = "bmp";
+constexpr char kCannotCreate[] = "cannot create the file";
 
 // A full path for a file that exists, the text as it is otherwise (a URL).
 std::string WorldAddress(const std::string& world) {
@@ -45,6 +49,27 @@ std::optional<std::string> LoadAndWait(CVrmlControl& control, const std::string&
     return failure;
 }
 
+// A .bmp through the capture's own bitmap writer, anything else through Qt's;
+// the reason when nothing was written.
+std::optional<std::string> WriteImage(const QImage& image, const std::string& outPath) {
+    if (QFileInfo(QString::fromStdString(outPath))
+            .suffix()
+            .compare(kBitmapSuffix, Qt::CaseInsensitive) == 0) {
+        const DibBlock dib = FormDib(image, kCaptureBitCount);
+        try {
+            return WriteDibFile(outPath, &dib) ? std::nullopt
+                                               : std::optional<std::string>(kCannotCreate);
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    }
+    QImageWriter writer(QString::fromStdString(outPath));
+    if (!writer.write(image)) {
+        return writer.errorString().toStdString();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunBatchCapture(const std::string& world, const std::string& outPath, QSize size,
@@ -71,9 +96,8 @@ int RunBatchCapture(const std::string& world, const std::string& outPath, QSize 
         err << kNoPixels << "\n";
         return kCaptureNotLoaded;
     }
-    QImageWriter writer(QString::fromStdString(outPath));
-    if (!writer.write(image)) {
-        err << kNotWritten << outPath << ": " << writer.errorString().toStdString() << "\n";
+    if (const auto failure = WriteImage(image, outPath)) {
+        err << kNotWritten << outPath << ": " << *failure << "\n";
         return kCaptureNotWritten;
     }
     return kCaptureWritten;

@@ -25,8 +25,12 @@ std::string ProgressText(const vrml::BrowserEvent& event) {
     return text + " KB)";
 }
 
+// The control's failure texts may already be whole sentences with the head.
 std::string WithDetail(const std::string& head, const std::string& detail) {
-    return detail.empty() ? head : head + ": " + detail;
+    if (detail.empty()) {
+        return head;
+    }
+    return detail.rfind(head, 0) == 0 ? detail : head + ": " + detail;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "scene/SceneCommands.h"
+
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,6 +21,7 @@
 #include "app/KeyLocks.h"
 #include "app/StatusBar.h"
 #include "app/ToolBar.h"
+#include "scene/SceneCommands.h"
 #include "view/Document.h"
 #include "view/QuorvaneView.h"
 
@@ -93,6 +96,7 @@ int CMainFrame::OnCreate() {
     m_pDockHost->setObjectName("dockHost");
     m_pView = new CQuorvaneView(m_pDockHost);
     m_pView->SetDocument(m_pDocument);
+    m_sceneCommands = std::make_unique<CSceneCommands>(*m_pView);
     m_pDocument->SetView(m_pView);
     m_pDockHost->setCentralWidget(m_pView);
     if (!CreateBars() || !CreateStatusBar()) {

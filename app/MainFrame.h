@@ -4,6 +4,7 @@
 // (view, document, frame, application) and runs the idle passes.
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class CDocument;
 class CFrameMenu;
 class CIdleUpdater;
 class CQuorvaneView;
+class CSceneCommands;
 class CStatusBar;
 class CToolBar;
 
@@ -88,6 +90,7 @@ class CMainFrame : public QMainWindow, public IFrameHost, public CCmdTarget {
     CCmdRouter m_router;
     OpenDocument m_openDocument;
     CQuorvaneView* m_pView = nullptr;
+    std::unique_ptr<CSceneCommands> m_sceneCommands;
     QMainWindow* m_pDockHost = nullptr;  // the docking areas right of the vertical bar
     CFrameMenu* m_pMenu = nullptr;
     CIdleUpdater* m_pIdle = nullptr;

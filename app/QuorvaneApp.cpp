@@ -6,6 +6,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/BatchCapture.h"
+#include "app/BundledServer.h"
 #include "app/FileDialog.h"
 #include "app/MainFrame.h"
 #include "app/QuorvaneDoc.h"
@@ -102,6 +103,10 @@ int CQuorvaneApp::Run(const QStringList& arguments) {
     if (!InitInstance(info)) {
         return ExitInstance(kExitFailed);
     }
+    // The message loop begins with an idle pass, before it takes the first
+    // queued message: the start-up restore of the saved camera then always
+    // finds the first world still loading, which binds its own viewpoint.
+    m_pMainWnd->OnIdleUpdateCmdUI();
     return ExitInstance(QApplication::exec());
 }
 
@@ -109,6 +114,7 @@ int CQuorvaneApp::ExitInstance(int status) {
     m_pInstance.reset();
     m_pMainWnd.reset();
     m_pDocument.reset();
+    m_pServer.reset();
     return status;
 }
 
@@ -124,7 +130,9 @@ bool CQuorvaneApp::InitInstance(const CCommandLineInfo& info) {
     RegisterShellFileTypes(QCoreApplication::applicationFilePath(),
                            CShellFolders::FromEnvironment());
     EnableShellOpen();
-    // The bundled world server will be started here, before any world loads.
+    // Before any world loads, so that the default web addresses answer.
+    m_pServer = std::make_unique<CBundledServer>();
+    m_pServer->StartIfNeeded();
     if (!ProcessShellCommand(info)) {
         return false;
     }

@@ -11,6 +11,7 @@
 #include "view/CmdTarget.h"
 #include "view/QuorvaneView.h"
 
+class CBundledServer;
 class CMainFrame;
 class CQuorvaneDoc;
 class CSingleInstance;
@@ -40,6 +41,7 @@ class CQuorvaneApp : public CCmdTarget {
     CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
     CQuorvaneDoc* GetDocument() const { return m_pDocument.get(); }
     const CRecentFileList& RecentFiles() const { return m_recentFiles; }
+    const CBundledServer* BundledServer() const { return m_pServer.get(); }
 
     bool OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) override;
     void OnAppAbout();
@@ -61,4 +63,5 @@ class CQuorvaneApp : public CCmdTarget {
     std::unique_ptr<CQuorvaneDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;
     std::unique_ptr<CSingleInstance> m_pInstance;
+    std::unique_ptr<CBundledServer> m_pServer;
 };

@@ -13,6 +13,7 @@ PACKAGES=(
     xvfb xauth libgl1-mesa-dri
     fonts-dejavu-core
     perl
+    view3dscene
 )
 
 missing=()

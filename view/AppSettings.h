@@ -10,6 +10,9 @@ constexpr char kSettingBinFolder[] = "paths/binFolder";
 constexpr char kSettingLocalServer[] = "web/localServer";
 constexpr char kSettingHomeSite[] = "web/homeSite";
 constexpr char kSettingSearchService[] = "web/searchService";
+constexpr char kSettingScriptInterpreter[] = "scripts/interpreter";
+constexpr char kSettingScriptsFolder[] = "scripts/folder";
+constexpr char kSettingServerAutoStart[] = "server/autoStart";
 constexpr char kDefaultWebBase[] = "http://127.0.0.1:17480";
 
 std::unique_ptr<QSettings> OpenAppSettings();

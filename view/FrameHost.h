@@ -29,6 +29,7 @@ constexpr unsigned MB_ICONSTOP = 0x10;
 constexpr unsigned MB_ICONEXCLAMATION = 0x30;
 constexpr unsigned MB_ICONINFORMATION = 0x40;
 constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
 
 // Shows a modal message box over the main window and returns the answer.
 int AfxMessageBox(const std::string& text, unsigned type = MB_OK);

@@ -6,6 +6,7 @@
 
 #include "view/AddressState.h"
 #include "view/BinFolder.h"
+#include "view/BrowserConfig.h"
 #include "view/CommandIds.h"
 #include "view/Document.h"
 #include "view/FrameHost.h"
@@ -41,6 +42,19 @@ CQuorvaneView::~CQuorvaneView() {
 std::span<const CmdEntry<CQuorvaneView>> CQuorvaneView::GetMessageMap() {
     static const CmdEntry<CQuorvaneView> map[] = {
         {ID_ADDRESS_GO, &CQuorvaneView::OnAddressGo},
+        {ID_OPEN_URL, &CQuorvaneView::OnOpenUrl, &CQuorvaneView::OnUpdateOpenUrl},
+        {ID_HEADLIGHT, &CQuorvaneView::OnHeadlight, &CQuorvaneView::OnUpdateHeadlight},
+        {ID_GO_HOME, &CQuorvaneView::OnHome},
+        {ID_PLAY_TOUR, &CQuorvaneView::OnPlayTour},
+        {ID_RECORD_VIEW, &CQuorvaneView::OnRecordView},
+        {ID_SEARCH, &CQuorvaneView::OnSearch},
+        {ID_RELOAD, &CQuorvaneView::OnReload, &CQuorvaneView::OnUpdateReload},
+        {ID_HUD_DISPLAY, &CQuorvaneView::OnHudDisplay},
+        {ID_REMEMBER_VIEW, &CQuorvaneView::OnRememberView},
+        {ID_SHOW_LAST_VIEWPOINT, &CQuorvaneView::OnShowLastViewpoint},
+        {ID_MOVE_FIGURE, &CQuorvaneView::OnMoveFigure},
+        {ID_LOOP_TOUR, &CQuorvaneView::OnLoopTour},
+        {ID_INVOKE_OPTION, &CQuorvaneView::OnInvokeOption},
     };
     return map;
 }
@@ -55,6 +69,14 @@ bool CQuorvaneView::OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) {
         }
     }
     return false;
+}
+
+void CQuorvaneView::SetWindowText(const std::string& text) {
+    setWindowTitle(QString::fromStdString(text));
+}
+
+std::string CQuorvaneView::GetWindowText() const {
+    return windowTitle().toStdString();
 }
 
 void CQuorvaneView::SetControlStarter(ControlStarter starter) {
@@ -76,7 +98,7 @@ void CQuorvaneView::OnInitialUpdate() {
 }
 
 bool CQuorvaneView::CreateControl() {
-    m_pControl = std::make_unique<CVrmlControl>();
+    m_pControl = std::make_unique<CVrmlControl>(BrowserSettingsFromConfig());
     if (!m_startControl(*m_pControl, this, rect())) {
         m_pControl.reset();
         update();

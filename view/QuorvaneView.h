@@ -38,6 +38,10 @@ class CQuorvaneView : public QWidget, public CCmdTarget {
 
     bool OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) override;
 
+    // The view window's own text (not shown anywhere).
+    void SetWindowText(const std::string& text);
+    std::string GetWindowText() const;
+
     // The control; null before the first initial update, after a failed
     // start and after the view's window is gone.
     std::unique_ptr<CVrmlControl> m_pControl;
@@ -50,6 +54,28 @@ class CQuorvaneView : public QWidget, public CCmdTarget {
     bool OnEraseBkgnd();
     void OnDestroy();
     void OnAddressGo();
+    void keyPressEvent(QKeyEvent* event) override;
+    void OnKeyDown(unsigned nChar);
+
+    // Navigation commands.
+    void OnOpenUrl();
+    void OnUpdateOpenUrl(CCmdUI* pCmdUI);
+    void OnSearch();
+    void OnHome();
+    void OnHeadlight();
+    void OnUpdateHeadlight(CCmdUI* pCmdUI);
+    void OnPlayTour();
+    void OnLoopTour();
+    void OnHudDisplay();
+    void OnMoveFigure();
+    void OnInvokeOption();
+
+    // Viewpoint bookkeeping.
+    void OnRecordView();
+    void OnReload();
+    void OnUpdateReload(CCmdUI* pCmdUI);
+    void OnRememberView();
+    void OnShowLastViewpoint();
 
   private:
     static std::span<const CmdEntry<CQuorvaneView>> GetMessageMap();

@@ -34,11 +34,12 @@
 #include "vrml/NodeRegistry.h"
 #include "vrml/PointerSensors.h"
 #include "vrml/SceneGraph.h"
-#include "vrml/SceneSearch.h"
 #include "vrml/SceneStats.h"
+#include "vrml/SceneWalk.h"
 #include "vrml/TimeSensors.h"
 #include "vrml/Tour.h"
 #include "vrml/Url.h"
+#include "vrml/ViewpointFollower.h"
 #include "vrml/WorldLoader.h"
 #include "vrml/WorldWriter.h"
 
@@ -80,8 +81,9 @@ struct Browser::Impl {
     BindStack backgrounds{
         [this](SoNode* n) { graph.setBoundBackground(static_cast<BoundBackground*>(n)); }};
     BindStack fogs{[this](SoNode* n) { graph.setBoundFog(static_cast<BoundFog*>(n)); }};
-    std::map<SoNode*, SoPath*> viewpointPaths;
     CameraAnimator animator;
+    ViewpointFollower follower{
+        [this](const Pose& from, const Pose& to) { boundViewpointMoved(from, to); }};
     Tour tour{[this] { return tourLength(); }, [this](int i) { tourVisit(i); }};
     Navigator nav;
     WorldLoader loader;
@@ -156,11 +158,12 @@ struct Browser::Impl {
         e.warning = [this](const std::string& w) {
             emitEvent(BrowserEvent::Kind::Warning, url, w);
         };
-        e.changed = [this] { sceneChanged(); };
+        e.changed = [this] { emit self.redrawNeeded(); };
         e.inlineArrived = [this](SoNode* scene) {
-            registerBindables(world.get());
+            registerBindables(scene);
             updateClock();
             startTimeSensors(scene);
+            sceneChanged();
         };
         e.finished = [this] { resourcesFinished(); };
         return e;
@@ -240,7 +243,7 @@ struct Browser::Impl {
         bindFirst();
         updateClock();
         startTimeSensors(world.get());
-        worldBox = sceneBox();
+        sceneChanged();
         placeInitialCamera();
         if (viewAfterReload) {
             camera.setRecord(*viewAfterReload);
@@ -266,81 +269,96 @@ struct Browser::Impl {
         if (loader.pendingResources() > 0 || !loadingUrl.empty() || !world) {
             return;
         }
-        sceneChanged();
+        emit self.redrawNeeded();
         const SceneStats stats = sceneStats(world.get());
         emitEvent(BrowserEvent::Kind::Loaded, url, summarize(stats, viewpoints.known().size()));
     }
 
+    // Nodes came or went: the box, and what navigation and clipping take
+    // from it, and the lights that shine on everything.
     void sceneChanged() {
         worldBox = sceneBox();
+        findGlobalLights();
         nav.setWorld(worldBox.isEmpty() ? SbVec3f(0, 0, 0) : worldBox.getCenter(),
                      boxSize(worldBox), speed);
         camera.fitClipping(worldBox, avatarRadius, visibilityLimit);
-        registerBindables(world.get());
         emit self.redrawNeeded();
+    }
+
+    void findGlobalLights() {
+        std::vector<SoPath*> paths;
+        std::vector<SoPath*> held;
+        for (SoNode* part :
+             {static_cast<SoNode*>(graph.added()), static_cast<SoNode*>(graph.world()),
+              static_cast<SoNode*>(graph.avatar())}) {
+            walkScene(part, [&](SoNode* node) {
+                if (!node->isOfType(GlobalPointLight::getClassTypeId()) &&
+                    !node->isOfType(GlobalSpotLight::getClassTypeId())) {
+                    return;
+                }
+                SoSearchAction search;
+                search.setNode(node);
+                search.setSearchingAll(TRUE);
+                search.apply(graph.root());
+                if (SoPath* path = search.getPath()) {
+                    path->ref();
+                    held.push_back(path);
+                    paths.push_back(path);
+                }
+            });
+        }
+        graph.setGlobalLights(paths);
+        for (SoPath* p : held) {
+            p->unref();
+        }
     }
 
     // --- binding -------------------------------------------------------
 
+    BindStack* stackFor(SoNode* node) {
+        if (node->isOfType(SoVRMLViewpoint::getClassTypeId())) {
+            return &viewpoints;
+        }
+        if (node->isOfType(SoVRMLNavigationInfo::getClassTypeId())) {
+            return &navInfos;
+        }
+        if (node->isOfType(BoundBackground::getClassTypeId())) {
+            return &backgrounds;
+        }
+        if (node->isOfType(BoundFog::getClassTypeId())) {
+            return &fogs;
+        }
+        return nullptr;
+    }
+
+    // The bindable nodes of a scene join their stacks in the scene's order.
     void registerBindables(SoNode* scene) {
-        BindStack* const stacks[] = {&viewpoints, &navInfos, &backgrounds, &fogs};
-        SceneSearch search({SoVRMLViewpoint::getClassTypeId(),
-                            SoVRMLNavigationInfo::getClassTypeId(),
-                            BoundBackground::getClassTypeId(), BoundFog::getClassTypeId()});
-        search.run(scene, [&](std::size_t kind, SoNode* node, const ScenePlace& place) {
-            BindStack* stack = stacks[kind];
-            if (stack->knows(node)) {
-                return;
-            }
-            stack->add(node);
-            if (stack == &viewpoints) {
-                SoPath* p = place.newPath();
-                p->ref();
-                viewpointPaths[node] = p;
+        walkScene(scene, [this](SoNode* node) {
+            if (BindStack* stack = stackFor(node); stack != nullptr && !stack->knows(node)) {
+                stack->add(node);
             }
         });
     }
 
     void forgetBindables() {
+        follower.follow(nullptr, nullptr);
         viewpoints.clear();
         navInfos.clear();
         backgrounds.clear();
         fogs.clear();
-        for (auto& [node, path] : viewpointPaths) {
-            path->unref();
-        }
-        viewpointPaths.clear();
         graph.setBoundBackground(nullptr);
         graph.setBoundFog(nullptr);
     }
 
     void forgetBindablesIn(SoNode* scene) {
-        for (BindStack* stack : {&viewpoints, &navInfos, &backgrounds, &fogs}) {
-            const std::vector<SoNode*> known = stack->known();
-            for (SoNode* node : known) {
-                if (contains(scene, node)) {
-                    if (stack == &viewpoints) {
-                        auto it = viewpointPaths.find(node);
-                        if (it != viewpointPaths.end()) {
-                            it->second->unref();
-                            viewpointPaths.erase(it);
-                        }
-                    }
-                    stack->forget(node);
-                }
+        walkScene(scene, [this](SoNode* node) {
+            if (node == follower.followed()) {
+                follower.follow(nullptr, nullptr);
             }
-        }
-    }
-
-    static bool contains(SoNode* scene, SoNode* node) {
-        if (scene == node) {
-            return true;
-        }
-        SoSearchAction search;
-        search.setNode(node);
-        search.setSearchingAll(TRUE);
-        search.apply(scene);
-        return search.getPath() != nullptr;
+            if (BindStack* stack = stackFor(node)) {
+                stack->forget(node);
+            }
+        });
     }
 
     // The first of each kind in the world's own file is bound at load.
@@ -380,30 +398,31 @@ struct Browser::Impl {
         auto* vp = static_cast<SoVRMLViewpoint*>(node);
         if (vp->jump.getValue() == FALSE && world && camera.pose().position.length() > 0) {
             boundName = viewpointLabel(node);
+            follower.follow(node, graph.root());
             return;
         }
         moveToViewpoint(node, true);
     }
 
     Pose viewpointPose(SoNode* node) const {
-        auto* vp = static_cast<SoVRMLViewpoint*>(node);
-        Pose local;
-        local.position = vp->position.getValue();
-        local.orientation = vp->orientation.getValue();
-        auto it = viewpointPaths.find(node);
-        if (it == viewpointPaths.end()) {
-            return local;
+        if (node == follower.followed()) {
+            return follower.pose();
         }
-        SoGetMatrixAction ma{SbViewportRegion(width, height)};
-        ma.apply(it->second);
-        const SbMatrix& m = ma.getMatrix();
-        Pose world;
-        m.multVecMatrix(local.position, world.position);
-        SbVec3f t, s;
-        SbRotation r, so;
-        m.getTransform(t, r, s, so);
-        world.orientation = local.orientation * r;
-        return world;
+        SoSearchAction search;
+        search.setNode(node);
+        search.setSearchingAll(TRUE);
+        search.apply(graph.root());
+        return viewpointWorldPose(node, search.getPath());
+    }
+
+    // The bound viewpoint moved: the camera rides along, unless it is on
+    // its way somewhere.
+    void boundViewpointMoved(const Pose& from, const Pose& to) {
+        if (animator.running()) {
+            return;
+        }
+        applyPose(rideAlong(camera.pose(), from, to));
+        emit self.redrawNeeded();
     }
 
     static std::string viewpointLabel(SoNode* node) {
@@ -417,6 +436,7 @@ struct Browser::Impl {
 
     void moveToViewpoint(SoNode* node, bool animate) {
         auto* vp = static_cast<SoVRMLViewpoint*>(node);
+        follower.follow(node, graph.root());
         camera.setFieldOfView(vp->fieldOfView.getValue());
         boundName = viewpointLabel(node);
         moveCamera(viewpointPose(node), animate);
@@ -435,6 +455,7 @@ struct Browser::Impl {
     void placeInitialCamera() {
         if (SoNode* vp = viewpoints.bound()) {
             animator.stop();
+            follower.follow(vp, graph.root());
             camera.setFieldOfView(static_cast<SoVRMLViewpoint*>(vp)->fieldOfView.getValue());
             boundName = viewpointLabel(vp);
             applyPose(viewpointPose(vp));
@@ -602,6 +623,7 @@ struct Browser::Impl {
     void showAvatar() {
         graph.setAvatar(avatarMode && avatarScene ? avatarScene.get() : nullptr);
         updateClock();
+        findGlobalLights();
         placeAvatar();
         emit self.redrawNeeded();
     }
@@ -821,12 +843,9 @@ void Browser::recordViewpoint(const std::string& name) {
     if (SbName::isBaseNameStartChar(name.empty() ? '0' : name[0])) {
         vp->setName(SbName(name.c_str()));
     }
+    // Beside the world's own top-level nodes, never inside one of them.
     SceneRef ref(vp);
-    if (auto* group = dynamic_cast<SoGroup*>(d_->world.get())) {
-        group->addChild(vp);
-    } else {
-        d_->graph.world()->addChild(vp);
-    }
+    d_->graph.world()->addChild(vp);
     d_->recorded.push_back(ref);
     d_->viewpoints.add(vp);
 }
@@ -931,9 +950,9 @@ std::string Browser::overlayText() const {
 }
 
 bool Browser::save(const std::string& path, std::string* error) {
-    std::vector<SoNode*> parts;
-    if (d_->world) {
-        parts.push_back(d_->world.get());
+    std::vector<SoNode*> parts;  // the world, the recorded viewpoints, the added nodes
+    for (int i = 0; i < d_->graph.world()->getNumChildren(); ++i) {
+        parts.push_back(d_->graph.world()->getChild(i));
     }
     for (int i = 0; i < d_->graph.added()->getNumChildren(); ++i) {
         parts.push_back(d_->graph.added()->getChild(i));

@@ -9,6 +9,7 @@
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "vrml/Browser.h"
@@ -26,6 +27,8 @@ MouseButton toButton(Qt::MouseButton b) {
             return MouseButton::Left;
     }
 }
+
+constexpr qint64 kFrameMs = 16;
 
 }  // namespace
 
@@ -62,13 +65,25 @@ BrowserWidget::BrowserWidget(Browser& browser, QWidget* parent)
     setFormat(requiredFormat());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    connect(&browser_, &Browser::redrawNeeded, this, qOverload<>(&QWidget::update));
-    connect(&browser_, &Browser::overlayChanged, this, qOverload<>(&QWidget::update));
+    frameTimer_.setSingleShot(true);
+    connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&browser_, &Browser::redrawNeeded, this, &BrowserWidget::requestFrame);
+    connect(&browser_, &Browser::overlayChanged, this, &BrowserWidget::requestFrame);
 }
 
 BrowserWidget::~BrowserWidget() {
     makeCurrent();
     doneCurrent();
+}
+
+// At most one frame a display refresh: an animation asks for a new frame
+// while the last one is being drawn.
+void BrowserWidget::requestFrame() {
+    if (frameTimer_.isActive()) {
+        return;
+    }
+    const qint64 since = sinceFrame_.isValid() ? sinceFrame_.elapsed() : kFrameMs;
+    frameTimer_.start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
 }
 
 void BrowserWidget::initializeGL() {
@@ -88,6 +103,7 @@ void BrowserWidget::paintGL() {
     gl->glEnable(GL_DEPTH_TEST);
     gl->glDepthFunc(GL_LEQUAL);
     gl->glDepthMask(GL_TRUE);
+    sinceFrame_.restart();
     browser_.renderFrame();
     ++frames_;
     paintOverlay();

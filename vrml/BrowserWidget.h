@@ -2,8 +2,10 @@
 // Draws a Browser in an OpenGL widget and hands it the pointer and keys.
 // It draws only when the scene asks for it, and can hand over its pixels
 // exactly as shown.
+#include <QElapsedTimer>
 #include <QImage>
 #include <QOpenGLWidget>
+#include <QTimer>
 
 namespace vrml {
 
@@ -34,11 +36,14 @@ class BrowserWidget : public QOpenGLWidget {
     void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
+    void requestFrame();
     QPoint pixelPos(const QPointF& pos) const;
     void paintOverlay();
 
     Browser& browser_;
     int frames_ = 0;
+    QElapsedTimer sinceFrame_;
+    QTimer frameTimer_;
 };
 
 }  // namespace vrml

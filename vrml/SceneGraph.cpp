@@ -1,7 +1,10 @@
 #include "vrml/SceneGraph.h"
 
+#include <Inventor/SoPath.h>
 #include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/elements/SoLazyElement.h>
+#include <Inventor/elements/SoModelMatrixElement.h>
 #include <Inventor/elements/SoOverrideElement.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
@@ -49,6 +52,7 @@ SceneGraph::SceneGraph(Camera& camera)
 }
 
 SceneGraph::~SceneGraph() {
+    setGlobalLights({});
     setBoundBackground(nullptr);
     setBoundFog(nullptr);
     root_->unref();
@@ -119,6 +123,36 @@ void SceneGraph::setAvatar(SoNode* figure) {
     }
 }
 
+void SceneGraph::setGlobalLights(const std::vector<SoPath*>& lights) {
+    for (SoPath* p : lights) {
+        p->ref();
+    }
+    for (SoPath* p : lights_) {
+        p->unref();
+    }
+    lights_ = lights;
+    setup_->touch();
+}
+
+void SceneGraph::switchOnLights(SoGLRenderAction* action) {
+    if (lights_.empty()) {
+        return;
+    }
+    SoState* state = action->getState();
+    SoGetMatrixAction matrices(action->getViewportRegion());
+    for (SoPath* path : lights_) {
+        matrices.apply(path);
+        SoModelMatrixElement::set(state, setup_, matrices.getMatrix());
+        SoNode* light = path->getTail();
+        if (light->isOfType(GlobalPointLight::getClassTypeId())) {
+            static_cast<GlobalPointLight*>(light)->switchOn(action);
+        } else if (light->isOfType(GlobalSpotLight::getClassTypeId())) {
+            static_cast<GlobalSpotLight*>(light)->switchOn(action);
+        }
+    }
+    SoModelMatrixElement::makeIdentity(state, setup_);
+}
+
 void SceneGraph::frameSetup(void* data, SoAction* action) {
     auto* self = static_cast<SceneGraph*>(data);
     if (!action->isOfType(SoGLRenderAction::getClassTypeId())) {
@@ -131,6 +165,7 @@ void SceneGraph::frameSetup(void* data, SoAction* action) {
     if (self->fog_ != nullptr) {
         self->fog_->applyBound(gl);
     }
+    self->switchOnLights(gl);
     // The engine's own draw styles skip its primitives (Box, Sphere ...);
     // the polygon mode reaches every face it draws.
     const std::string& mode = self->renderMode_;

@@ -12,10 +12,12 @@
 //   ├─ avatar (placed in front of the camera)
 //   └─ frame end (drawing state back to normal)
 #include <string>
+#include <vector>
 
 #include "vrml/Camera.h"
 
 class SoCallback;
+class SoGLRenderAction;
 class SoDirectionalLight;
 class SoGroup;
 class SoNode;
@@ -23,6 +25,7 @@ class SoRotation;
 class SoSeparator;
 class SoTransform;
 class SoAction;
+class SoPath;
 
 namespace vrml {
 
@@ -52,10 +55,14 @@ class SceneGraph {
     void setBoundBackground(BoundBackground* background);
     void setBoundFog(BoundFog* fog);
     void setAvatar(SoNode* figure);  // null removes it
+    // The PointLights and SpotLights to switch on at the start of each frame,
+    // each by its path from the root.
+    void setGlobalLights(const std::vector<SoPath*>& lights);
 
   private:
     static void frameSetup(void* self, SoAction* action);
     static void frameEnd(void* self, SoAction* action);
+    void switchOnLights(SoGLRenderAction* action);
 
     Camera& camera_;
     SoSeparator* root_;
@@ -68,6 +75,7 @@ class SceneGraph {
     SoTransform* avatarPlace_;
     BoundBackground* background_ = nullptr;
     BoundFog* fog_ = nullptr;
+    std::vector<SoPath*> lights_;
     std::string renderMode_ = "Gouraud";
 };
 

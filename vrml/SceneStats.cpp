@@ -1,5 +1,8 @@
 #include "vrml/SceneStats.h"
 
+#include "vrml/EngineTypes.h"
+
+#include <Inventor/VRMLnodes/SoVRMLGeometry.h>
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
 #include <Inventor/VRMLnodes/SoVRMLWorldInfo.h>
@@ -8,13 +11,13 @@
 #include <Inventor/nodes/SoNode.h>
 #include <Inventor/nodes/SoShape.h>
 
-#include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace vrml {
 namespace {
 
-void visit(SoNode* node, SceneStats& s, std::set<SoNode*>& seen) {
+void visit(SoNode* node, SceneStats& s, std::unordered_set<SoNode*>& seen) {
     if (node == nullptr || !seen.insert(node).second) {
         return;
     }
@@ -37,8 +40,8 @@ void visit(SoNode* node, SceneStats& s, std::set<SoNode*>& seen) {
 }
 
 std::string describeOne(SoNode* node) {
-    std::string type = node->getTypeId().getName().getString();
-    for (const char* prefix : {"VRML", "Bound", "So"}) {
+    std::string type = engineTypeOf(node).getName().getString();
+    for (const char* prefix : {"VRML", "So"}) {
         const std::string p = prefix;
         if (type.rfind(p, 0) == 0 && type.size() > p.size()) {
             type = type.substr(p.size());
@@ -52,7 +55,7 @@ std::string describeOne(SoNode* node) {
 
 SceneStats sceneStats(SoNode* scene) {
     SceneStats s;
-    std::set<SoNode*> seen;
+    std::unordered_set<SoNode*> seen;
     visit(scene, s, seen);
     return s;
 }

@@ -1,67 +1,144 @@
 #include "vrml/WorldWriter.h"
 
-#include <Inventor/SoOutput.h>
-#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/VRMLnodes/SoVRMLGroup.h>
+#include <Inventor/misc/SoChildList.h>
+#include <Inventor/misc/SoProto.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoNode.h>
 
-#include <QSaveFile>
-#include <QString>
+#include "vrml/EngineText.h"
+#include "vrml/EngineTextFixes.h"
+#include "vrml/SavedUrls.h"
+#include "vrml/Vrml97Nodes.h"
+#include "vrml/Vrml97Writer.h"
+#include "vrml/WholeFile.h"
 
 namespace vrml {
 namespace {
 
-constexpr const char* kHeader = "#VRML V2.0 utf8";
+constexpr const char* kVrml1Header = "#VRML V1.0 ascii";
+constexpr const char* kVrml1CannotHold =
+    "this VRML 1.0 world holds nodes added to it while shown, which VRML 1.0 cannot hold";
 
-std::string sceneText(const std::vector<SoNode*>& parts) {
-    auto* group = new SoGroup;
-    group->ref();
-    for (SoNode* part : parts) {
-        auto* g = dynamic_cast<SoGroup*>(part);
-        if (g != nullptr && g->getTypeId() != SoGroup::getClassTypeId()) {
-            for (int i = 0; i < g->getNumChildren(); ++i) {
-                group->addChild(g->getChild(i));
-            }
-        } else if (part != nullptr) {
-            group->addChild(part);
+bool isExactly(const SoNode* node, SoType type) {
+    return node->getTypeId() == type;
+}
+
+// The group the engine puts around the top-level statements of a file:
+// around several, a PROTO declaration, or one node that is no group (a
+// lone group comes as itself).
+bool isEngineWrapper(SoNode* node) {
+    if (!isExactly(node, SoVRMLGroup::getClassTypeId()) || node->getName().getLength() > 0) {
+        return false;
+    }
+    auto* group = static_cast<SoVRMLGroup*>(node);
+    if (!group->bboxSize.isDefault() || !group->bboxCenter.isDefault()) {
+        return false;
+    }
+    if (group->getNumChildren() != 1) {
+        return true;
+    }
+    SoNode* only = group->getChild(0);
+    return only->isOfType(SoProto::getClassTypeId()) || !only->isOfType(SoGroup::getClassTypeId());
+}
+
+void appendChildren(SoNode* group, std::vector<SoNode*>& out) {
+    const SoChildList& children = *group->getChildren();
+    for (int i = 0; i < children.getLength(); ++i) {
+        out.push_back(children[i]);
+    }
+}
+
+// The world's own top-level nodes, then those of each added fragment (which
+// comes as a plain group when it had several).
+std::vector<SoNode*> topLevelNodes(const std::vector<SoNode*>& parts) {
+    std::vector<SoNode*> nodes;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        SoNode* part = parts[i];
+        const bool wrapper =
+            i == 0 ? isEngineWrapper(part) : isExactly(part, SoGroup::getClassTypeId());
+        if (wrapper) {
+            appendChildren(part, nodes);
+        } else {
+            nodes.push_back(part);
         }
     }
-    SoOutput out;
-    out.setHeaderString(kHeader);
-    out.setBuffer(malloc(1024), 1024, &realloc);
-    SoWriteAction write(&out);
-    for (int i = 0; i < group->getNumChildren(); ++i) {
-        write.apply(group->getChild(i));
+    return nodes;
+}
+
+bool holdsVrml97(SoNode* node) {
+    if (!vrml97TypeOf(node).empty()) {
+        return true;
     }
-    void* buffer = nullptr;
-    size_t size = 0;
-    out.getBuffer(buffer, size);
-    std::string text(static_cast<const char*>(buffer), size);
-    free(buffer);
-    group->unref();
-    return text;
+    if (!node->isOfType(SoGroup::getClassTypeId())) {
+        return false;
+    }
+    const SoChildList& children = *node->getChildren();
+    for (int i = 0; i < children.getLength(); ++i) {
+        if (holdsVrml97(children[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A VRML 1.0 scene is a group of the engine's older node kinds.
+bool isVrml1World(const std::vector<SoNode*>& parts) {
+    if (parts.empty() || !vrml97TypeOf(parts[0]).empty() ||
+        !parts[0]->isOfType(SoGroup::getClassTypeId())) {
+        return false;
+    }
+    if (isExactly(parts[0], SoGroup::getClassTypeId())) {
+        const SoChildList& children = *parts[0]->getChildren();
+        for (int i = 0; i < children.getLength(); ++i) {
+            if (!vrml97TypeOf(children[i]).empty()) {
+                return false;  // an added fragment of several nodes
+            }
+        }
+    }
+    return true;
+}
+
+bool vrml1Text(const std::vector<SoNode*>& parts, const SavedUrls& urls, std::string& text,
+               std::string& error) {
+    if (parts.size() > 1 || holdsVrml97(parts[0])) {
+        error = kVrml1CannotHold;
+        return false;
+    }
+    EngineTextFixOptions options;
+    options.urls = &urls;
+    options.isUrl = &isUrlField;
+    text = std::string(kVrml1Header) + "\n\n" +
+           fixEngineText(engineText(parts[0], kVrml1Header), options);
+    return true;
+}
+
+bool vrml97Text(const std::vector<SoNode*>& parts, const SavedUrls& urls, std::string& text,
+                std::string& error) {
+    std::string body;
+    if (!writeVrml97(topLevelNodes(parts), urls, body, error)) {
+        return false;
+    }
+    text = std::string(kVrml97Header) + "\n\n" + body;
+    return true;
 }
 
 }  // namespace
 
-bool writeWorld(const std::vector<SoNode*>& parts, const std::string&, const std::string& path,
-                std::string* error) {
-    const std::string text = sceneText(parts);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
+bool writeWorld(const std::vector<SoNode*>& parts, const std::string& sourceAddress,
+                const std::string& path, std::string* error) {
+    const SavedUrls urls(sourceAddress, path);
+    std::string text;
+    std::string reason;
+    const bool ok = isVrml1World(parts) ? vrml1Text(parts, urls, text, reason)
+                                        : vrml97Text(parts, urls, text, reason);
+    if (!ok) {
         if (error != nullptr) {
-            *error = file.errorString().toStdString();
+            *error = reason;
         }
         return false;
     }
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    if (!file.commit()) {
-        if (error != nullptr) {
-            *error = file.errorString().toStdString();
-        }
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, text, error);
 }
 
 }  // namespace vrml

@@ -73,6 +73,7 @@ void AppTest::SetUp() {
     qvtest::IsolateUserFolders();
     OpenAppSettings()->clear();
     OpenAppSettings()->setValue(kSettingBinFolder, QString::fromStdString(dir.file("bin")));
+    OpenAppSettings()->setValue(kSettingServerAutoStart, false);  // tests bring their own
     g_strAddressText.clear();
     g_strAddressSeen = "fudge";
     g_strAddressUrl = DefaultWorldUrl();

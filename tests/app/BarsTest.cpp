@@ -121,19 +121,18 @@ TEST_F(AppTest, NoToolTipOnAnyBar) {
 
 TEST_F(AppTest, HiddenButtonBarStopsTheUpdateHandlersOfItsButtons) {
     ASSERT_TRUE(Start());
-    CommandRecorder reload({ID_RELOAD}, /*withUpdate=*/true);
-    View().AddCommandTarget(&reload);
-    RunIdle();
-    const int whileShown = reload.updates;
-    EXPECT_GT(whileShown, 0);
+    // The reload button's update handler writes the view's window text.
+    const auto reloadUpdated = [this] {
+        View().SetWindowText("x");
+        RunIdle();
+        return View().GetWindowText() == "Button Reload";
+    };
+    EXPECT_TRUE(reloadUpdated());
     Frame().OnCommand(ID_VIEW_TOOLBAR);
     EXPECT_FALSE(Frame().ButtonBar()->isVisible());
-    const int atHide = reload.updates;
-    RunIdle();
-    EXPECT_EQ(reload.updates, atHide);
+    EXPECT_FALSE(reloadUpdated());
     Frame().OnCommand(ID_VIEW_TOOLBAR);
-    RunIdle();
-    EXPECT_GT(reload.updates, atHide);
+    EXPECT_TRUE(reloadUpdated());
 }
 
 TEST_F(AppTest, AnIdleProgramRunsNoFurtherIdlePasses) {

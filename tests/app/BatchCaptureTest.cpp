@@ -43,6 +43,30 @@ TEST(BatchCaptureTest, DrawsTheWorldFromItsViewpointAtTheSize) {
     EXPECT_LT(centre.green(), 80);
 }
 
+TEST(BatchCaptureTest, ABmpTargetIsWrittenAsAWindowsBitmap) {
+    qvtest::TempDir dir;
+    const std::string world = dir.write("box.wrl", apptest::kBoxWorld);
+    const std::string out = dir.file("shot.bmp");
+    const CaptureRun run = Capture({"--capture-to", QString::fromStdString(out), "--size",
+                                    "160x120", QString::fromStdString(world)});
+    if (run.status == 2 && run.err.find("OpenGL") != std::string::npos) {
+        GTEST_SKIP() << run.err;
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string bytes = qvtest::readFile(out);
+    ASSERT_GT(bytes.size(), 54u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(bytes[10], 54);  // no colour table before the pixels
+    const QImage image(QString::fromStdString(out), "BMP");
+    ASSERT_EQ(image.size(), QSize(160, 120));
+    EXPECT_GT(image.pixelColor(80, 60).red(), 200);
+
+    const CaptureRun unwritable =
+        Capture({"--capture-to", QString::fromStdString(dir.file("no/shot.bmp")),
+                 QString::fromStdString(world)});
+    EXPECT_EQ(unwritable.status, 3) << unwritable.err;
+}
+
 TEST(BatchCaptureTest, AWorldThatCannotLoadSaysWhyAndWritesNothing) {
     qvtest::TempDir dir;
     const std::string out = dir.file("shot.png");

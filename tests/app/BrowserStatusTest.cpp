@@ -31,6 +31,8 @@ TEST_F(AppTest, ControlEventsShowInTheMessagePaneWithAProgressBarWhileFetching) 
         {vrml::BrowserEvent{Kind::LinkHover, "", "", 0, -1}, "Ready", false},
         {Event(Kind::LoadStarted), "Opening http://h/w.wrl", true},
         {Event(Kind::Failed, "no such host"), "Could not load http://h/w.wrl: no such host", false},
+        {Event(Kind::Failed, "Could not load http://h/w.wrl: connection refused"),
+         "Could not load http://h/w.wrl: connection refused", false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.text);

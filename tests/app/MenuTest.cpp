@@ -114,14 +114,17 @@ TEST_F(AppTest, ItemsNobodyHandlesAreGreyedAndTheOthersEnabled) {
     Frame().show();
     RunIdle();
     // Buttons: the print button and the commands of later parts stay disabled.
-    for (unsigned id : {ID_FILE_PRINT, ID_EDIT_CUT, ID_VCR_RECORD, ID_RELOAD}) {
+    for (unsigned id : {ID_FILE_PRINT, ID_EDIT_CUT}) {
         EXPECT_FALSE(Frame().ButtonBar()->ActionOf(id)->isEnabled()) << id;
     }
-    for (unsigned id : {ID_FILE_NEW, ID_FILE_SAVE, ID_APP_ABOUT}) {
+    for (unsigned id : {ID_FILE_NEW, ID_FILE_SAVE, ID_APP_ABOUT, ID_RELOAD, ID_VCR_RECORD}) {
         EXPECT_TRUE(Frame().ButtonBar()->ActionOf(id)->isEnabled()) << id;
     }
     EXPECT_TRUE(Frame().AddressBar()->ActionOf(ID_ADDRESS_GO)->isEnabled());
-    EXPECT_FALSE(Frame().VertBar()->ActionOf(ID_RENDER_MODE)->isEnabled());
+    for (unsigned id : {ID_RENDER_MODE, ID_AVATAR_MODE, ID_POINT_LIGHT, ID_CREATE_GROUND,
+                        ID_CHANGE_AVATAR, ID_CHANGE_SKY}) {
+        EXPECT_TRUE(Frame().VertBar()->ActionOf(id)->isEnabled()) << id;
+    }
 }
 
 TEST_F(AppTest, AcceleratorsReachTheirCommands) {
@@ -209,7 +212,7 @@ TEST_F(AppTest, AThrowingControlOperationEndsTheCommandWithAMessageBox) {
     // A command whose handler reaches a control that is not running.
     struct Failing : CCmdTarget {
         bool OnCmdMsg(unsigned id, CmdPhase phase, CCmdUI*) override {
-            if (id != ID_HEADLIGHT || phase == CmdPhase::Update) {
+            if (id != ID_BBB || phase == CmdPhase::Update) {
                 return false;
             }
             if (phase == CmdPhase::Execute) {
@@ -220,7 +223,7 @@ TEST_F(AppTest, AThrowingControlOperationEndsTheCommandWithAMessageBox) {
         }
     } failing;
     View().AddCommandTarget(&failing);
-    Frame().OnCommand(ID_HEADLIGHT);
+    Frame().OnCommand(ID_BBB);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FALSE(boxes[0].empty());
 }

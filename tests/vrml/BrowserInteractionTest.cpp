@@ -1,5 +1,6 @@
 // The pointer and the keys without a window: links, touch sensors,
 // navigation, and the avatar that follows the camera.
+#include <Inventor/SbRotation.h>
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/VRMLnodes/SoVRMLMaterial.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
@@ -122,6 +123,22 @@ TEST_F(BrowserInteractionTest, NavigationMovesTheCameraByTheWorldsType) {
     drag(kCentre, kCentre + QPoint(60, 40));
     EXPECT_FALSE(browser->keyPress(Qt::Key_Up, Qt::NoModifier));
     EXPECT_EQ(browser->camera().posZ, still.posZ);
+}
+
+// The camera never rolls: its right-hand axis stays level, whatever the drag.
+TEST_F(BrowserInteractionTest, DraggingNeverRollsTheCamera) {
+    ASSERT_TRUE(load(world("level.wrl", "Shape { geometry Box { size 4 4 4 } }")));
+    for (const char* type : {"EXAMINE", "WALK", "FLY"}) {
+        browser->setNavigationType(type);
+        browser->setCamera(vrml::ViewRecord{0, 1.6f, 10, 0, 0, 1, 0});
+        drag(kCentre, kCentre + QPoint(45, -70));
+        drag(kCentre, kCentre + QPoint(-80, 30));
+        const vrml::ViewRecord v = browser->camera();
+        SbRotation r(SbVec3f(v.axisX, v.axisY, v.axisZ), v.angle);
+        SbVec3f right;
+        r.multVec(SbVec3f(1, 0, 0), right);
+        EXPECT_NEAR(right[1], 0.0f, 1e-3f) << type;
+    }
 }
 
 TEST_F(BrowserInteractionTest, TheAvatarStandsInFrontOfTheCameraWhileOn) {

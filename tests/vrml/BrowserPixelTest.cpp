@@ -2,6 +2,7 @@
 // headlight and the bound Background, read back from the widget's pixels.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QWidget>
 
@@ -61,6 +62,31 @@ TEST_F(BrowserPixelTest, DrawsTheWorldsColours) {
     EXPECT_GT(qRed(centre), 150);
     EXPECT_LT(qGreen(centre), 30);
     EXPECT_EQ(img.pixel(2, 2), qRgb(0, 0, 0));
+}
+
+TEST_F(BrowserPixelTest, ImageTexturesShowOnTheirShapes) {
+    QImage blue(8, 8, QImage::Format_RGB32);
+    blue.fill(qRgb(0, 0, 255));
+    ASSERT_TRUE(blue.save(QString::fromStdString(dir.file("tex/blue.png"))) ||
+                (QDir().mkpath(QString::fromStdString(dir.file("tex"))) &&
+                 blue.save(QString::fromStdString(dir.file("tex/blue.png")))));
+    ASSERT_TRUE(load(world("textured.wrl", R"(
+Background { skyColor 0 0 0 }
+Viewpoint { position 0 0 6 }
+Shape { appearance Appearance { material Material { diffuseColor 1 1 1 } texture ImageTexture { url "tex/blue.png" } }
+        geometry Box { size 2 2 2 } }
+)")));
+    const QRgb centre = draw().pixel(kSize / 2, kSize / 2);
+    EXPECT_GT(qBlue(centre), 150);
+    EXPECT_LT(qRed(centre), 40);
+    // A full-colour texture takes the place of the material's diffuse colour.
+    ASSERT_TRUE(load(world("dark.wrl", R"(
+Background { skyColor 0 0 0 }
+Viewpoint { position 0 0 6 }
+Shape { appearance Appearance { material Material { diffuseColor 0.1 0.1 0.1 } texture ImageTexture { url "tex/blue.png" } }
+        geometry Box { size 2 2 2 } }
+)")));
+    EXPECT_GT(qBlue(draw().pixel(kSize / 2, kSize / 2)), 150);
 }
 
 TEST_F(BrowserPixelTest, RenderModesChangeThePicture) {
@@ -125,6 +151,19 @@ Shape { geometry Box { size 0.1 0.1 0.1 } }
     EXPECT_LT(qGreen(corner), 30);
     browser->removeNode(start);  // unbinding it brings the first one back
     EXPECT_TRUE(qvtest::waitUntil([&] { return qGreen(draw().pixel(3, 3)) > 200; }, 3000));
+}
+
+TEST_F(BrowserPixelTest, AVisibilitySensorAroundTheViewerBindsItsBackground) {
+    ASSERT_TRUE(load(world("vis.wrl",
+                           "Background { skyColor 0 1 0 } Viewpoint { position 0 0 6 } "
+                           "Shape { geometry Box { size 0.2 0.2 0.2 } }")));
+    EXPECT_GT(qGreen(draw().pixel(3, 3)), 200);
+    const auto sky = browser->createFromString(
+        "DEF B23 Background { skyColor 1 0 1 } "
+        "DEF VS VisibilitySensor { center 0 0 6 enabled TRUE size 100 100 100 }"
+        "ROUTE VS.isActive TO B23.set_bind");
+    browser->addNode(sky);
+    EXPECT_TRUE(qvtest::waitUntil([&] { return qBlue(draw().pixel(3, 3)) > 200; }, 3000));
 }
 
 }  // namespace

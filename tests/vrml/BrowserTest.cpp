@@ -163,6 +163,48 @@ TEST_F(BrowserTest, SetBindThroughRoutesMovesTheCamera) {
         qvtest::waitUntil([&] { return std::fabs(browser->camera().posY - 20.0f) < 1e-3f; }, 5000));
 }
 
+TEST_F(BrowserTest, TheCameraRidesWithAnAnimatedViewpoint) {
+    ASSERT_TRUE(load(world("ride.wrl", R"(
+DEF Ride Viewpoint { position 0 1.6 10 }
+DEF Cart Transform { children DEF Seat Viewpoint { position 0 0 5 } }
+DEF C TimeSensor { loop TRUE cycleInterval 0.5 }
+DEF P PositionInterpolator { key [0 1] keyValue [0 1.6 10, 20 1.6 10] }
+DEF Q PositionInterpolator { key [0 1] keyValue [0 0 0, 0 30 0] }
+ROUTE C.fraction_changed TO P.set_fraction
+ROUTE P.value_changed TO Ride.set_position
+ROUTE C.fraction_changed TO Q.set_fraction
+ROUTE Q.value_changed TO Cart.set_translation
+Shape { geometry Box {} }
+)")));
+    // Its own fields moved by a route.
+    EXPECT_TRUE(qvtest::waitUntil([&] { return browser->camera().posX > 2.0f; }, 3000));
+    EXPECT_FLOAT_EQ(browser->camera().posY, 1.6f);
+    // A Transform above it moved by a route.
+    browser->bindViewpoint("Seat");
+    qvtest::runFor(900);  // the move there ends
+    EXPECT_TRUE(qvtest::waitUntil([&] { return browser->camera().posY > 3.0f; }, 3000));
+}
+
+TEST_F(BrowserTest, ARecordedViewpointStandsWhereTheCameraStood) {
+    // The world's one top-level node moves what is inside it.
+    ASSERT_TRUE(load(
+        world("moved.wrl", "Transform { translation 5 0 0 children Shape { geometry Box {} } }")));
+    browser->setCamera(vrml::ViewRecord{1, 2, 3, 0, 1, 0, 0.5f});
+    browser->recordViewpoint("View_9");
+    browser->setCamera(vrml::ViewRecord{0, 0, 20, 0, 0, 1, 0});
+    ASSERT_TRUE(browser->bindViewpoint("View_9"));
+    ASSERT_TRUE(
+        qvtest::waitUntil([&] { return std::fabs(browser->camera().posZ - 3.0f) < 1e-4f; }));
+    EXPECT_NEAR(browser->camera().posX, 1.0f, 1e-4f);
+    const std::string saved = dir.file("saved.wrl");
+    ASSERT_TRUE(browser->save(saved));
+    ASSERT_TRUE(load(saved));
+    ASSERT_TRUE(browser->bindViewpoint("View_9"));
+    ASSERT_TRUE(
+        qvtest::waitUntil([&] { return std::fabs(browser->camera().posZ - 3.0f) < 1e-4f; }));
+    EXPECT_NEAR(browser->camera().posX, 1.0f, 1e-4f);
+}
+
 TEST_F(BrowserTest, TheClockRunsOnlyForAnimatedWorlds) {
     ASSERT_TRUE(load(world("still.wrl", kTwoViews)));
     EXPECT_FALSE(vrml::clockRunning());

@@ -1,0 +1,11 @@
+#include "TimedBrowserWidget.h"
+
+namespace bench {
+
+void TimedBrowserWidget::paintGL() {
+    timer_.begin();
+    vrml::BrowserWidget::paintGL();
+    timer_.end();
+}
+
+}  // namespace bench

@@ -1,0 +1,34 @@
+// The browser's limits come from the settings, with the defaults for what is
+// missing or makes no sense.
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <memory>
+
+#include "support/UserFolders.h"
+#include "view/AppSettings.h"
+#include "view/BrowserConfig.h"
+
+namespace {
+
+TEST(BrowserConfig, SettingsOverrideTheDefaultsAndNonsenseIsIgnored) {
+    qvtest::IsolateUserFolders();
+    const vrml::BrowserSettings defaults;
+    EXPECT_EQ(BrowserSettingsFromConfig().fetch.maxBytes, defaults.fetch.maxBytes);
+    {
+        auto settings = OpenAppSettings();
+        settings->setValue(kSettingMaxBytes, 2);
+        settings->setValue(kSettingStallTimeout, 3);
+        settings->setValue(kSettingMaxRedirects, "many");
+        settings->setValue(kSettingTotalTimeout, -5);
+    }
+    const vrml::FetchLimits f = BrowserSettingsFromConfig().fetch;
+    EXPECT_EQ(f.maxBytes, 2 * 1024 * 1024);
+    EXPECT_EQ(f.stallTimeoutMs, 3000);
+    EXPECT_EQ(f.maxRedirects, defaults.fetch.maxRedirects);
+    EXPECT_EQ(f.totalTimeoutMs, defaults.fetch.totalTimeoutMs);
+    EXPECT_EQ(f.connectTimeoutMs, defaults.fetch.connectTimeoutMs);
+    OpenAppSettings()->remove("browser");
+}
+
+}  // namespace

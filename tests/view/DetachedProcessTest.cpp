@@ -1,0 +1,88 @@
+// Command lines split as the Windows C runtime splits them, and scripts
+// started directly with those arguments, detached and never waited for.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <QFile>
+#include <chrono>
+
+#include "support/EventLoop.h"
+#include "support/TempDir.h"
+#include "view/DetachedProcess.h"
+
+namespace {
+
+struct SplitCase {
+    const char* line;
+    std::vector<std::string> args;
+};
+
+class SplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTest, GivesTheArguments) {
+    EXPECT_EQ(SplitCommandLine(GetParam().line), GetParam().args);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, SplitTest,
+    ::testing::Values(
+        SplitCase{"perl do.pl", {"perl", "do.pl"}}, SplitCase{"  a \t b  ", {"a", "b"}},
+        SplitCase{"a \"b c\" d", {"a", "b c", "d"}}, SplitCase{"a \"\" b", {"a", "", "b"}},
+        SplitCase{"a\\b c\\\\d", {"a\\b", "c\\\\d"}}, SplitCase{"a\\\"b", {"a\"b"}},
+        SplitCase{"a\\\\\"b c\"", {"a\\b c"}}, SplitCase{"\"a\"\"b\"", {"a\"b"}},
+        SplitCase{"x -myURL=http://h/a b.wrl?q=1&r=2", {"x", "-myURL=http://h/a", "b.wrl?q=1&r=2"}},
+        SplitCase{"x $(rm -rf ~);echo `id`", {"x", "$(rm", "-rf", "~);echo", "`id`"}},
+        SplitCase{"x DEF A Viewpoint{\nposition 1", {"x", "DEF", "A", "Viewpoint{\nposition", "1"}},
+        SplitCase{"x \"unterminated quote", {"x", "unterminated quote"}}, SplitCase{"", {}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A stand-in interpreter: writes each argument it was given, NUL-terminated,
+// then sleeps, so a test can see it was not waited for.
+std::string standIn(const qvtest::TempDir& dir, const std::string& out) {
+    const std::string path =
+        dir.write("stand-in", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" +
+                                  out + ".tmp'\nmv '" + out + ".tmp' '" + out + "'\nsleep 5\n");
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
+std::vector<std::string> readArgs(const std::string& path) {
+    const std::string bytes = qvtest::readFile(path);
+    std::vector<std::string> args;
+    std::string cur;
+    for (char c : bytes) {
+        if (c == '\0') {
+            args.push_back(cur);
+            cur.clear();
+        } else {
+            cur.push_back(c);
+        }
+    }
+    return args;
+}
+
+TEST(StartDetached, HostileTextReachesTheScriptAsTextAndNothingWaits) {
+    qvtest::TempDir dir;
+    const std::string out = dir.file("args");
+    const std::string program = standIn(dir, out);
+    const std::string line = program + " -myViewpoint=a;touch " + dir.file("pwned") +
+                             " -myURL=$(touch " + dir.file("pwned2") + ") \"q\\\"uote\" line\nfeed";
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartDetached(program, line));
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::seconds(3));  // the script sleeps 5
+    ASSERT_TRUE(qvtest::waitUntil([&] { return QFile::exists(QString::fromStdString(out)); }));
+    std::vector<std::string> expected = SplitCommandLine(line);
+    expected.erase(expected.begin());
+    EXPECT_EQ(readArgs(out), expected);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("pwned"))));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("pwned2"))));
+}
+
+TEST(StartDetached, AMissingProgramIsAFailedStart) {
+    EXPECT_FALSE(StartDetached("no-such-interpreter-here", "no-such-interpreter-here x.pl"));
+    EXPECT_FALSE(StartDetached("/nonexistent/perl", "/nonexistent/perl x.pl"));
+    EXPECT_FALSE(FindProgram("sh").empty());
+}
+
+}  // namespace

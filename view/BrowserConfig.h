@@ -1,0 +1,13 @@
+#pragma once
+// The browser control's limits, read from the program's settings.
+#include "vrml/BrowserSettings.h"
+
+constexpr char kSettingMaxBytes[] = "browser/maxMegabytes";
+constexpr char kSettingConnectTimeout[] = "browser/connectSeconds";
+constexpr char kSettingStallTimeout[] = "browser/stallSeconds";
+constexpr char kSettingTotalTimeout[] = "browser/totalSeconds";
+constexpr char kSettingMaxRedirects[] = "browser/maxRedirects";
+
+// The defaults of vrml::BrowserSettings where a setting is missing or not a
+// positive number.
+vrml::BrowserSettings BrowserSettingsFromConfig();

@@ -1,0 +1,46 @@
+#include "view/ScriptSettings.h"
+
+#include <QCoreApplication>
+
+#include "view/AppSettings.h"
+
+constexpr char kScriptsSuffix[] = "/scripts";
+
+std::string ScriptInterpreter() {
+    return ReadSettingText(kSettingScriptInterpreter, kDefaultInterpreter);
+}
+
+std::string ScriptsFolder() {
+    const std::string beside =
+        QCoreApplication::applicationDirPath().toStdString() + kScriptsSuffix;
+    return ReadSettingText(kSettingScriptsFolder, beside);
+}
+
+std::string ScriptFile(const std::string& name) {
+    return ScriptsFolder() + "/" + name;
+}
+
+// Backslashes double only before a quote (and before the closing quote).
+std::string QuoteCommandArgument(const std::string& argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) {
+        return argument;
+    }
+    std::string quoted = "\"";
+    std::size_t slashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++slashes;
+            continue;
+        }
+        if (c == '"') {
+            quoted.append(slashes * 2 + 1, '\\');
+        } else {
+            quoted.append(slashes, '\\');
+        }
+        slashes = 0;
+        quoted.push_back(c);
+    }
+    quoted.append(slashes * 2, '\\');
+    quoted.push_back('"');
+    return quoted;
+}
