@@ -34,8 +34,8 @@
 #include "vrml/NodeRegistry.h"
 #include "vrml/PointerSensors.h"
 #include "vrml/SceneGraph.h"
+#include "vrml/SceneInventory.h"
 #include "vrml/SceneStats.h"
-#include "vrml/SceneWalk.h"
 #include "vrml/TimeSensors.h"
 #include "vrml/Tour.h"
 #include "vrml/Url.h"
@@ -97,6 +97,18 @@ struct Browser::Impl {
     std::optional<ViewRecord> viewAfterReload;
     SceneRef world;
     std::vector<SceneRef> recorded;
+
+    // What each part of the shown scene brought: the world (with its
+    // Inlines), each added node, the avatar.
+    struct Part {
+        std::vector<SceneRef> bindables;
+        std::vector<SceneRef> lights;
+        std::size_t timeSensors = 0;
+    };
+    Part worldPart;
+    std::map<std::uint64_t, Part> addedParts;
+    Part avatarPart;
+    SceneStats worldStats;
     std::string boundName;
     Pose entryPose;
     SbBox3f worldBox;
@@ -160,9 +172,9 @@ struct Browser::Impl {
         };
         e.changed = [this] { emit self.redrawNeeded(); };
         e.inlineArrived = [this](SoNode* scene) {
-            registerBindables(scene);
-            updateClock();
-            startTimeSensors(scene);
+            const SceneInventory inv = absorb(worldPart, scene, true);
+            addStats(worldStats, inv.stats);
+            startTimeSensors(inv.timeSensors);
             sceneChanged();
         };
         e.finished = [this] { resourcesFinished(); };
@@ -235,14 +247,16 @@ struct Browser::Impl {
         graph.added()->removeAllChildren();
         recorded.clear();
         forgetBindables();
+        addedParts.clear();
+        worldPart = Part();
         world = doc.scene;
         graph.setWorld(world.get());
         url = address;
         boundName.clear();
-        registerBindables(world.get());
+        const SceneInventory inv = absorb(worldPart, world.get(), true);
+        worldStats = inv.stats;
         bindFirst();
-        updateClock();
-        startTimeSensors(world.get());
+        startTimeSensors(inv.timeSensors);
         sceneChanged();
         placeInitialCamera();
         if (viewAfterReload) {
@@ -270,8 +284,8 @@ struct Browser::Impl {
             return;
         }
         emit self.redrawNeeded();
-        const SceneStats stats = sceneStats(world.get());
-        emitEvent(BrowserEvent::Kind::Loaded, url, summarize(stats, viewpoints.known().size()));
+        emitEvent(BrowserEvent::Kind::Loaded, url,
+                  summarize(worldStats, viewpoints.known().size()));
     }
 
     // Nodes came or went: the box, and what navigation and clipping take
@@ -288,16 +302,10 @@ struct Browser::Impl {
     void findGlobalLights() {
         std::vector<SoPath*> paths;
         std::vector<SoPath*> held;
-        for (SoNode* part :
-             {static_cast<SoNode*>(graph.added()), static_cast<SoNode*>(graph.world()),
-              static_cast<SoNode*>(graph.avatar())}) {
-            walkScene(part, [&](SoNode* node) {
-                if (!node->isOfType(GlobalPointLight::getClassTypeId()) &&
-                    !node->isOfType(GlobalSpotLight::getClassTypeId())) {
-                    return;
-                }
+        auto take = [&](const Part& part) {
+            for (const SceneRef& light : part.lights) {
                 SoSearchAction search;
-                search.setNode(node);
+                search.setNode(light.get());
                 search.setSearchingAll(TRUE);
                 search.apply(graph.root());
                 if (SoPath* path = search.getPath()) {
@@ -305,12 +313,51 @@ struct Browser::Impl {
                     held.push_back(path);
                     paths.push_back(path);
                 }
-            });
+            }
+        };
+        take(worldPart);
+        for (const auto& [id, part] : addedParts) {
+            take(part);
         }
+        take(avatarPart);
         graph.setGlobalLights(paths);
         for (SoPath* p : held) {
             p->unref();
         }
+    }
+
+    // Takes in a scene that joined the world: its bindable nodes join their
+    // stacks (unless it is the avatar), its lights shine, its TimeSensors
+    // keep the clock going. The caller starts the sensors.
+    SceneInventory absorb(Part& part, SoNode* scene, bool bindable) {
+        SceneInventory inv = takeInventory(scene);
+        if (bindable) {
+            for (SoNode* node : inv.bindables) {
+                if (BindStack* stack = stackFor(node); stack != nullptr && !stack->knows(node)) {
+                    stack->add(node);
+                }
+                part.bindables.emplace_back(node);
+            }
+        }
+        for (SoNode* light : inv.lights) {
+            part.lights.emplace_back(light);
+        }
+        part.timeSensors += inv.timeSensors.size();
+        updateClock();
+        return inv;
+    }
+
+    void forgetPart(Part& part) {
+        for (const SceneRef& node : part.bindables) {
+            if (node.get() == follower.followed()) {
+                follower.follow(nullptr, nullptr);
+            }
+            if (BindStack* stack = stackFor(node.get())) {
+                stack->forget(node.get());
+            }
+        }
+        part = Part();
+        updateClock();
     }
 
     // --- binding -------------------------------------------------------
@@ -331,15 +378,6 @@ struct Browser::Impl {
         return nullptr;
     }
 
-    // The bindable nodes of a scene join their stacks in the scene's order.
-    void registerBindables(SoNode* scene) {
-        walkScene(scene, [this](SoNode* node) {
-            if (BindStack* stack = stackFor(node); stack != nullptr && !stack->knows(node)) {
-                stack->add(node);
-            }
-        });
-    }
-
     void forgetBindables() {
         follower.follow(nullptr, nullptr);
         viewpoints.clear();
@@ -348,17 +386,6 @@ struct Browser::Impl {
         fogs.clear();
         graph.setBoundBackground(nullptr);
         graph.setBoundFog(nullptr);
-    }
-
-    void forgetBindablesIn(SoNode* scene) {
-        walkScene(scene, [this](SoNode* node) {
-            if (node == follower.followed()) {
-                follower.follow(nullptr, nullptr);
-            }
-            if (BindStack* stack = stackFor(node)) {
-                stack->forget(node);
-            }
-        });
     }
 
     // The first of each kind in the world's own file is bound at load.
@@ -487,8 +514,10 @@ struct Browser::Impl {
 
     // The engine's clock runs while this browser shows TimeSensors.
     void updateClock() {
-        const int sensors = countTimeSensors(graph.world()) + countTimeSensors(graph.added()) +
-                            countTimeSensors(graph.avatar());
+        std::size_t sensors = worldPart.timeSensors + avatarPart.timeSensors;
+        for (const auto& [id, part] : addedParts) {
+            sensors += part.timeSensors;
+        }
         useClock(this, sensors > 0);
     }
 
@@ -595,9 +624,8 @@ struct Browser::Impl {
         }
         graph.added()->addChild(node);
         registry.markAdded(handle);
-        registerBindables(node);
-        updateClock();
-        startTimeSensors(node);
+        const SceneInventory inv = absorb(addedParts[handle.id], node, true);
+        startTimeSensors(inv.timeSensors);
         loader.loadResources(node, url);
         sceneChanged();
     }
@@ -607,7 +635,8 @@ struct Browser::Impl {
         if (node == nullptr) {
             return false;
         }
-        forgetBindablesIn(node);
+        forgetPart(addedParts[handle.id]);
+        addedParts.erase(handle.id);
         const int index = graph.added()->findChild(node);
         if (index >= 0) {
             graph.added()->removeChild(index);
@@ -620,8 +649,15 @@ struct Browser::Impl {
 
     // --- avatar --------------------------------------------------------
 
+    // The avatar's lights and clock count while it is shown; its viewpoints
+    // and backgrounds never bind.
     void showAvatar() {
-        graph.setAvatar(avatarMode && avatarScene ? avatarScene.get() : nullptr);
+        const bool shown = avatarMode && avatarScene;
+        graph.setAvatar(shown ? avatarScene.get() : nullptr);
+        avatarPart = Part();
+        if (shown) {
+            absorb(avatarPart, avatarScene.get(), false);
+        }
         updateClock();
         findGlobalLights();
         placeAvatar();
@@ -645,7 +681,7 @@ struct Browser::Impl {
             avatarScene = doc.scene;
             avatarLoader.loadResources(avatarScene.get(), doc.address);
             showAvatar();
-            startTimeSensors(avatarScene.get());
+            startTimeSensors(takeInventory(avatarScene.get()).timeSensors);
         });
     }
 

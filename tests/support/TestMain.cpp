@@ -4,6 +4,8 @@
 
 #include <dlfcn.h>
 
+#include "support/DisplayWait.h"
+
 #include <QApplication>
 #include <cstdlib>
 
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    qvtest::waitForDisplay();
     keepOpenGLDriverLoaded();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
