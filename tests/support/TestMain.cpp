@@ -7,6 +7,7 @@
 #include "support/DisplayWait.h"
 
 #include <QApplication>
+#include <csignal>
 #include <cstdlib>
 
 // The OpenGL driver is unloaded at exit, which leaves the leak checker unable
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    // A peer that hangs up (the display, a test server) must not end the test.
+    std::signal(SIGPIPE, SIG_IGN);
     qvtest::waitForDisplay();
     keepOpenGLDriverLoaded();
     ::testing::InitGoogleTest(&argc, argv);
