@@ -50,12 +50,12 @@ std::vector<SoType> walkTypes() {
 
 }  // namespace
 
-SceneInventory takeInventory(SoNode* scene) {
+SceneInventory takeInventory(SoNode* scene, bool intoInlines) {
     SceneInventory inv;
     if (scene == nullptr) {
         return inv;
     }
-    SceneSearch search(walkTypes(), /*intoInlines=*/false);
+    SceneSearch search(walkTypes(), intoInlines);
     search.run(scene, [&inv](std::size_t kind, SoNode* node, const ScenePlace&) {
         ++inv.stats.nodes;
         switch (kind) {

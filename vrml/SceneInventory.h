@@ -17,8 +17,9 @@ struct SceneInventory {
     SceneStats stats;
 };
 
-// The Inlines' scenes are left out: each is taken when it arrives.
-SceneInventory takeInventory(SoNode* scene);
+// The Inlines' scenes are left out unless intoInlines (the browser takes
+// each when it arrives).
+SceneInventory takeInventory(SoNode* scene, bool intoInlines = false);
 
 // Adds the counts of another part of the world.
 void addStats(SceneStats& into, const SceneStats& more);

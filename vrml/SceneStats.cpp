@@ -1,43 +1,15 @@
 #include "vrml/SceneStats.h"
 
 #include "vrml/EngineTypes.h"
+#include "vrml/SceneInventory.h"
 
-#include <Inventor/VRMLnodes/SoVRMLGeometry.h>
-#include <Inventor/VRMLnodes/SoVRMLInline.h>
-#include <Inventor/VRMLnodes/SoVRMLShape.h>
-#include <Inventor/VRMLnodes/SoVRMLWorldInfo.h>
-#include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoNode.h>
-#include <Inventor/nodes/SoShape.h>
 
-#include <unordered_set>
 #include <vector>
 
 namespace vrml {
 namespace {
-
-void visit(SoNode* node, SceneStats& s, std::unordered_set<SoNode*>& seen) {
-    if (node == nullptr || !seen.insert(node).second) {
-        return;
-    }
-    ++s.nodes;
-    if (node->isOfType(SoVRMLShape::getClassTypeId()) ||
-        node->isOfType(SoShape::getClassTypeId())) {
-        ++s.shapes;
-    }
-    if (node->isOfType(SoVRMLInline::getClassTypeId())) {
-        ++s.inlines;
-    }
-    if (s.title.empty() && node->isOfType(SoVRMLWorldInfo::getClassTypeId())) {
-        s.title = static_cast<SoVRMLWorldInfo*>(node)->title.getValue().getString();
-    }
-    if (const SoChildList* children = node->getChildren()) {
-        for (int i = 0; i < children->getLength(); ++i) {
-            visit((*children)[i], s, seen);
-        }
-    }
-}
 
 std::string describeOne(SoNode* node) {
     std::string type = engineTypeOf(node).getName().getString();
@@ -54,10 +26,7 @@ std::string describeOne(SoNode* node) {
 }  // namespace
 
 SceneStats sceneStats(SoNode* scene) {
-    SceneStats s;
-    std::unordered_set<SoNode*> seen;
-    visit(scene, s, seen);
-    return s;
+    return takeInventory(scene, /*intoInlines=*/true).stats;
 }
 
 std::string summarize(const SceneStats& stats, std::size_t viewpoints) {

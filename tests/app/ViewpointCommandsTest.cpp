@@ -9,6 +9,7 @@
 
 #include "NavFixture.h"
 #include "support/EventLoop.h"
+#include "support/StandIn.h"
 #include "view/AppSettings.h"
 #include "view/CommandIds.h"
 #include "view/DetachedProcess.h"
@@ -43,16 +44,9 @@ class ViewpointTest : public NavTest {
     // A stand-in interpreter in folder: it writes its arguments, each ended
     // by a NUL, to a file beside it, then sleeps, so that nobody may wait.
     std::string StandIn(const std::string& folder) {
-        QDir().mkpath(QString::fromStdString(folder));
         m_argsFile = folder + "/args";
         const std::string path = folder + "/stand-in";
-        QFile file(QString::fromStdString(path));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + m_argsFile +
-                    ".tmp'\nmv '" + m_argsFile + ".tmp' '" + m_argsFile + "'\nsleep 5\n")
-                       .c_str());
-        file.close();
-        chmod(path.c_str(), 0755);
+        qvtest::writeStandIn(path, m_argsFile);
         OpenAppSettings()->setValue(kSettingScriptInterpreter, QString::fromStdString(path));
         return path;
     }
@@ -60,17 +54,8 @@ class ViewpointTest : public NavTest {
     std::vector<std::string> ScriptArguments() {
         EXPECT_TRUE(
             qvtest::waitUntil([&] { return QFile::exists(QString::fromStdString(m_argsFile)); }));
-        const std::string bytes = qvtest::readFile(m_argsFile);
+        std::vector<std::string> args = qvtest::readArguments(m_argsFile);
         QFile::remove(QString::fromStdString(m_argsFile));
-        std::vector<std::string> args(1);
-        for (char c : bytes) {
-            if (c == '\0') {
-                args.emplace_back();
-            } else {
-                args.back().push_back(c);
-            }
-        }
-        args.pop_back();
         return args;
     }
 

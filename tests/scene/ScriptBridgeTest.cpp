@@ -13,6 +13,7 @@
 #include "scene/SceneCommands.h"
 #include "scene/ScriptBridge.h"
 #include "support/EventLoop.h"
+#include "support/StandIn.h"
 #include "support/TempDir.h"
 #include "view/AppSettings.h"
 #include "view/CmdRouter.h"
@@ -93,20 +94,6 @@ bool AnythingRan(const std::string& folder) {
            !QDir::current().entryList({"PWNED*"}).isEmpty();
 }
 
-std::vector<std::string> ReadArgs(const std::string& path) {
-    std::vector<std::string> args;
-    std::string current;
-    for (char c : qvtest::readFile(path)) {
-        if (c == '\0') {
-            args.push_back(current);
-            current.clear();
-        } else {
-            current.push_back(c);
-        }
-    }
-    return args;
-}
-
 class ScriptBridgeTest : public SceneViewTest {
   protected:
     void SetUp() override {
@@ -140,7 +127,7 @@ class ScriptBridgeTest : public SceneViewTest {
         qvtest::waitUntil([&] { return files().size() >= count; });
         std::vector<std::vector<std::string>> all;
         for (const QString& name : files()) {
-            all.push_back(ReadArgs(out.filePath(name).toStdString()));
+            all.push_back(qvtest::readArguments(out.filePath(name).toStdString()));
             QFile::remove(out.filePath(name));
         }
         return all;

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "support/EventLoop.h"
+#include "support/StandIn.h"
 #include "support/TempDir.h"
 #include "view/DetachedProcess.h"
 
@@ -36,35 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"x \"unterminated quote", {"x", "unterminated quote"}}, SplitCase{"", {}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-// A stand-in interpreter: writes each argument it was given, NUL-terminated,
-// then sleeps, so a test can see it was not waited for.
-std::string standIn(const qvtest::TempDir& dir, const std::string& out) {
-    const std::string path =
-        dir.write("stand-in", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" +
-                                  out + ".tmp'\nmv '" + out + ".tmp' '" + out + "'\nsleep 5\n");
-    chmod(path.c_str(), 0755);
-    return path;
-}
-
-std::vector<std::string> readArgs(const std::string& path) {
-    const std::string bytes = qvtest::readFile(path);
-    std::vector<std::string> args;
-    std::string cur;
-    for (char c : bytes) {
-        if (c == '\0') {
-            args.push_back(cur);
-            cur.clear();
-        } else {
-            cur.push_back(c);
-        }
-    }
-    return args;
-}
-
 TEST(StartDetached, HostileTextReachesTheScriptAsTextAndNothingWaits) {
     qvtest::TempDir dir;
     const std::string out = dir.file("args");
-    const std::string program = standIn(dir, out);
+    const std::string program = dir.file("stand-in");
+    qvtest::writeStandIn(program, out);
     const std::string line = program + " -myViewpoint=a;touch " + dir.file("pwned") +
                              " -myURL=$(touch " + dir.file("pwned2") + ") \"q\\\"uote\" line\nfeed";
     const auto start = std::chrono::steady_clock::now();
@@ -74,7 +51,7 @@ TEST(StartDetached, HostileTextReachesTheScriptAsTextAndNothingWaits) {
     ASSERT_TRUE(qvtest::waitUntil([&] { return QFile::exists(QString::fromStdString(out)); }));
     std::vector<std::string> expected = SplitCommandLine(line);
     expected.erase(expected.begin());
-    EXPECT_EQ(readArgs(out), expected);
+    EXPECT_EQ(qvtest::readArguments(out), expected);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("pwned"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("pwned2"))));
 }

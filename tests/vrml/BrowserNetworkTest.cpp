@@ -13,6 +13,7 @@
 #include "BrowserFixture.h"
 #include "support/CompressBytes.h"
 #include "support/HttpTestServer.h"
+#include "support/Images.h"
 #include "vrml/BrowserWidget.h"
 #include "vrml/TextureStore.h"
 
@@ -27,16 +28,6 @@ const std::string kBox = "Shape { geometry Box { size 2 2 2 } }\n";
 
 std::string kBall() {
     return "Transform { translation 8 0 0 children Shape { geometry Sphere {} } }\n";
-}
-
-std::string pngBytes(Qt::GlobalColor color) {
-    QImage img(8, 8, QImage::Format_RGB888);
-    img.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    return bytes.toStdString();
 }
 
 HttpReply vrmlReply(const std::string& body) {
@@ -78,8 +69,10 @@ TEST_F(BrowserNetworkTest, InlinesAndImagesArriveBeforeLoadedAndEachImageComesOn
                              "Appearance { texture ImageTexture { url \"../tex.png\" } } "
                              "geometry Box {} } }\n"),
                    200));
-    server.on("/w/tex.png", late(HttpReply{200, "image/png", pngBytes(Qt::green)}, 300));
-    server.on("/w/sky.png", late(HttpReply{200, "image/png", pngBytes(Qt::blue)}, 300));
+    server.on("/w/tex.png",
+              late(HttpReply{200, "image/png", qvtest::pngBytes(qRgb(0, 255, 0), 8)}, 300));
+    server.on("/w/sky.png",
+              late(HttpReply{200, "image/png", qvtest::pngBytes(qRgb(0, 0, 255), 8)}, 300));
     bool allInAtLoaded = false;
     browser->setEventCallback([&](const vrml::BrowserEvent& e) {
         events.push_back(e);
@@ -111,7 +104,7 @@ TEST_F(BrowserNetworkTest, AnExternProtoFileComesOnceAndKeepsItsOwnRelativeUrls)
                         "url \"tex.png\" } } geometry Box {} } }\n"
                         "PROTO B [ field SFFloat r 1 ] { Shape { geometry Sphere { radius IS r } "
                         "} }\n"));
-    server.on("/lib/tex.png", HttpReply{200, "image/png", pngBytes(Qt::green)});
+    server.on("/lib/tex.png", HttpReply{200, "image/png", qvtest::pngBytes(qRgb(0, 255, 0), 8)});
     ASSERT_TRUE(load(server.url("/w.wrl"))) << last(Kind::Failed)->text;
     EXPECT_FLOAT_EQ(browser->boundingBox()[3], 7.0f);
     EXPECT_EQ(server.requestCount("/lib/protos.wrl"), 1);
@@ -293,8 +286,8 @@ TEST_F(BrowserNetworkTest, TexturesAndSkyImagesFromTheServerAreDrawn) {
                                   "bottomUrl \"sky.png\" }\n"
                                   "Shape { appearance Appearance { texture ImageTexture { url "
                                   "\"tex.png\" } } geometry Box { size 0.6 0.6 0.6 } }\n"));
-    server.on("/tex.png", HttpReply{200, "image/png", pngBytes(Qt::green)});
-    server.on("/sky.png", HttpReply{200, "image/png", pngBytes(Qt::blue)});
+    server.on("/tex.png", HttpReply{200, "image/png", qvtest::pngBytes(qRgb(0, 255, 0), 8)});
+    server.on("/sky.png", HttpReply{200, "image/png", qvtest::pngBytes(qRgb(0, 0, 255), 8)});
     ASSERT_TRUE(load(server.url("/w.wrl")));
     qvtest::runFor(100);
     const QImage img = widget->grabPixels().convertToFormat(QImage::Format_RGB32);

@@ -17,21 +17,11 @@
 #include <vector>
 
 #include "BrowserFixture.h"
+#include "support/Images.h"
 #include "vrml/Engine.h"
 #include "vrml/SceneStats.h"
 
 namespace qvtest {
-
-// A small PNG of one colour, for textures that must really load.
-inline std::string pngBytes(QRgb colour) {
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
 
 class WorldWriterFixture : public BrowserFixture {
   public:
