@@ -138,6 +138,9 @@ struct Browser::Impl {
         sceneManager->setSceneGraph(graph.root());
         sceneManager->setRenderCallback(&Impl::renderRequested, this);
         sceneManager->setBackgroundColor(SbColor(0, 0, 0));
+        // Transparent shapes after all opaque ones, back to front, without depth writes.
+        sceneManager->getGLRenderAction()->setTransparencyType(
+            SoGLRenderAction::SORTED_OBJECT_BLEND);
         sceneManager->activate();
         setViewport(width, height);
         tour.setStayMs(s.transitionMs + s.tourPauseMs);

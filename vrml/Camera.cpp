@@ -7,6 +7,12 @@
 #include <cmath>
 
 namespace vrml {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kDefaultFieldOfView = 0.785398f;
+
+}  // namespace
 
 ViewRecord toRecord(const Pose& pose) {
     ViewRecord r;
@@ -75,8 +81,8 @@ void Camera::setPose(const Pose& pose) {
 }
 
 void Camera::setFieldOfView(float radians) {
-    if (!(radians > 0.01f && radians < 3.1f)) {
-        radians = 0.785398f;
+    if (!(radians > 0.0f && radians < kPi)) {
+        radians = kDefaultFieldOfView;
     }
     fieldOfView_ = radians;
     apply();
@@ -96,7 +102,7 @@ void Camera::apply() {
     if (aspect_ < 1.0f) {
         height = 2.0f * std::atan(std::tan(fieldOfView_ / 2.0f) / aspect_);
     }
-    node_->heightAngle.setValue(std::min(height, 3.0f));
+    node_->heightAngle.setValue(std::min(height, kPi * 0.999f));
 }
 
 void Camera::fitClipping(const SbBox3f& box, float avatarRadius, float visibilityLimit) {

@@ -8,6 +8,9 @@
 
 #include <initializer_list>
 
+#include "vrml/render/DrawingTypes.h"
+#include "vrml/render/Replacements.h"
+
 namespace vrml {
 
 SO_NODE_SOURCE(BoundBackground);
@@ -140,7 +143,7 @@ SoType engineTypeOf(const SoNode* node) {
             return t.getParent();
         }
     }
-    return t;
+    return isReplacement(t) ? t.getParent() : t;
 }
 
 namespace {
@@ -164,6 +167,7 @@ void installEngineTypes() {
     SoType::overrideType(SoVRMLPointLight::getClassTypeId(), &create<GlobalPointLight>);
     SoType::overrideType(SoVRMLSpotLight::getClassTypeId(), &create<GlobalSpotLight>);
     SoType::overrideType(SoVRMLAppearance::getClassTypeId(), &create<TextureAppearance>);
+    installDrawingTypes();
 }
 
 }  // namespace vrml

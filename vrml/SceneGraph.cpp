@@ -159,7 +159,9 @@ void SceneGraph::frameSetup(void* data, SoAction* action) {
         return;
     }
     auto* gl = static_cast<SoGLRenderAction*>(action);
-    if (self->background_ != nullptr) {
+    // Transparent shapes are drawn last, along their paths from the root:
+    // the background stays behind what is drawn already.
+    if (self->background_ != nullptr && !gl->isRenderingDelayedPaths()) {
         self->background_->drawBound(gl);
     }
     if (self->fog_ != nullptr) {

@@ -3,15 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QImage>
-#include <QWidget>
 
-#include "BrowserFixture.h"
-#include "vrml/BrowserWidget.h"
+#include "PixelFixture.h"
 
 namespace {
-
-constexpr int kSize = 160;
 
 constexpr const char* kRedBox = R"(
 Background { skyColor 0 0 0 }
@@ -19,41 +14,7 @@ Viewpoint { position 0 0 6 }
 Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } geometry Box { size 2 2 2 } }
 )";
 
-class BrowserPixelTest : public qvtest::BrowserFixture {
-  protected:
-    void SetUp() override {
-        BrowserFixture::SetUp();
-        if (!vrml::BrowserWidget::openGLAvailable()) {
-            GTEST_SKIP() << "no OpenGL display here";
-        }
-        window = std::make_unique<QWidget>();
-        window->resize(kSize, kSize);
-        widget = new vrml::BrowserWidget(*browser, window.get());
-        widget->setGeometry(0, 0, kSize, kSize);
-        window->show();
-        qvtest::waitUntil([&] { return widget->isVisible(); });
-    }
-
-    QImage draw() {
-        qvtest::runFor(50);
-        return widget->grabPixels().convertToFormat(QImage::Format_RGB32);
-    }
-
-    static int countWhere(const QImage& img, bool (*test)(QRgb)) {
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y) {
-            for (int x = 0; x < img.width(); ++x) {
-                n += test(img.pixel(x, y)) ? 1 : 0;
-            }
-        }
-        return n;
-    }
-
-    static bool reddish(QRgb c) { return qRed(c) > 80 && qGreen(c) < 40 && qBlue(c) < 40; }
-
-    std::unique_ptr<QWidget> window;
-    vrml::BrowserWidget* widget = nullptr;
-};
+class BrowserPixelTest : public qvtest::PixelFixture {};
 
 TEST_F(BrowserPixelTest, DrawsTheWorldsColours) {
     ASSERT_TRUE(load(world("red.wrl", kRedBox)));

@@ -1,0 +1,106 @@
+#include "vrml/render/ShapeColours.h"
+
+#include <Inventor/VRMLnodes/SoVRMLAppearance.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/misc/SoState.h>
+
+#include "vrml/render/Replacements.h"
+
+namespace vrml {
+namespace {
+
+// Lines and points of a shape with a Material take its emissive colour,
+// unlit; without one the shape has made them white already. The engine
+// keeps a pointer to the colour: it lives in the node.
+void useEmissiveColour(SoState* state, SoNode* node, SbColor& colour, SoColorPacker* packer) {
+    if (SoLazyElement::getLightModel(state) == SoLazyElement::BASE_COLOR) {
+        return;
+    }
+    SoLazyElement::setLightModel(state, SoLazyElement::BASE_COLOR);
+    colour = SoLazyElement::getEmissive(state);
+    SoLazyElement::setDiffuse(state, node, 1, &colour, packer);
+}
+
+}  // namespace
+
+SO_NODE_SOURCE(DrawnShape);
+
+void DrawnShape::initClass() {
+    SO_NODE_INIT_CLASS(DrawnShape, SoVRMLShape, "VRMLShape");
+}
+
+DrawnShape::DrawnShape() {
+    SO_NODE_CONSTRUCTOR(DrawnShape);
+    isBuiltIn = TRUE;
+}
+
+bool DrawnShape::hasMaterial() const {
+    const SoNode* look = appearance.getValue();
+    return look != nullptr && look->isOfType(SoVRMLAppearance::getClassTypeId()) &&
+           static_cast<const SoVRMLAppearance*>(look)->material.getValue() != nullptr;
+}
+
+void DrawnShape::GLRender(SoGLRenderAction* action) {
+    if (hasMaterial()) {
+        SoVRMLShape::GLRender(action);
+        return;
+    }
+    SoState* state = action->getState();
+    state->push();
+    static const SbColor white(1, 1, 1);
+    SoLazyElement::setDiffuse(state, this, 1, &white, &packer_);
+    SoVRMLShape::GLRender(action);
+    state->pop();
+}
+
+SO_NODE_SOURCE(EmissiveLineSet);
+
+void EmissiveLineSet::initClass() {
+    SO_NODE_INIT_CLASS(EmissiveLineSet, SoVRMLIndexedLineSet, "VRMLIndexedLineSet");
+}
+
+EmissiveLineSet::EmissiveLineSet() {
+    SO_NODE_CONSTRUCTOR(EmissiveLineSet);
+    isBuiltIn = TRUE;
+}
+
+void EmissiveLineSet::GLRender(SoGLRenderAction* action) {
+    SoState* state = action->getState();
+    state->push();
+    useEmissiveColour(state, this, colour_, &packer_);
+    SoVRMLIndexedLineSet::GLRender(action);
+    state->pop();
+}
+
+SO_NODE_SOURCE(EmissivePointSet);
+
+void EmissivePointSet::initClass() {
+    SO_NODE_INIT_CLASS(EmissivePointSet, SoVRMLPointSet, "VRMLPointSet");
+}
+
+EmissivePointSet::EmissivePointSet() {
+    SO_NODE_CONSTRUCTOR(EmissivePointSet);
+    isBuiltIn = TRUE;
+}
+
+void EmissivePointSet::GLRender(SoGLRenderAction* action) {
+    SoState* state = action->getState();
+    state->push();
+    useEmissiveColour(state, this, colour_, &packer_);
+    SoVRMLPointSet::GLRender(action);
+    state->pop();
+}
+
+void installShapeColours() {
+    DrawnShape::initClass();
+    EmissiveLineSet::initClass();
+    EmissivePointSet::initClass();
+    replaceType(SoVRMLShape::getClassTypeId(), DrawnShape::getClassTypeId(),
+                &createReplacement<DrawnShape>);
+    replaceType(SoVRMLIndexedLineSet::getClassTypeId(), EmissiveLineSet::getClassTypeId(),
+                &createReplacement<EmissiveLineSet>);
+    replaceType(SoVRMLPointSet::getClassTypeId(), EmissivePointSet::getClassTypeId(),
+                &createReplacement<EmissivePointSet>);
+}
+
+}  // namespace vrml
