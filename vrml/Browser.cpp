@@ -445,10 +445,11 @@ struct Browser::Impl {
         return viewpointWorldPose(node, search.getPath());
     }
 
-    // The bound viewpoint moved: the camera rides along, unless it is on
-    // its way somewhere.
+    // The bound viewpoint moved: the camera rides along; when it is on its
+    // way there, where it is going rides along.
     void boundViewpointMoved(const Pose& from, const Pose& to) {
         if (animator.running()) {
+            animator.setTarget(rideAlong(animator.target(), from, to));
             return;
         }
         applyPose(rideAlong(camera.pose(), from, to));
@@ -491,13 +492,7 @@ struct Browser::Impl {
             applyPose(viewpointPose(vp));
         } else {
             camera.setFieldOfView(0.785398f);
-            Pose p;  // the VRML default view
-            if (!camera.boxInView(worldBox) ||
-                (!worldBox.isEmpty() && boxSize(worldBox) > 0 &&
-                 (worldBox.getCenter() - p.position).length() > boxSize(worldBox) * 20)) {
-                p = camera.poseViewingBox(worldBox);
-            }
-            applyPose(p);
+            applyPose(camera.entryPose(worldBox, avatarRadius * 0.5f));
         }
         entryPose = camera.pose();
     }

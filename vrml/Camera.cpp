@@ -124,6 +124,8 @@ void Camera::fitClipping(const SbBox3f& box, float avatarRadius, float visibilit
         farD = std::max(maxAlong * 1.05f + 1.0f, nearD * 10.0f);
         if (minAlong > nearD) {
             nearD = std::max(nearD, minAlong * 0.9f);
+        } else if (minAlong > 0.0f) {
+            nearD = minAlong * 0.9f;  // a small model seen from close by
         }
         nearD = std::max(nearD, farD / 100000.0f);
     }
@@ -135,16 +137,35 @@ void Camera::fitClipping(const SbBox3f& box, float avatarRadius, float visibilit
     node_->farDistance.setValue(farD);
 }
 
-bool Camera::boxInView(const SbBox3f& box) const {
+bool Camera::boxInView(const SbBox3f& box, const Pose& from) const {
     if (box.isEmpty()) {
         return true;
     }
     SbViewVolume vv;
     const float height = node_->heightAngle.getValue();
     vv.perspective(height, aspect_, 0.01f, 1e7f);
-    vv.rotateCamera(pose_.orientation);
-    vv.translateCamera(pose_.position);
+    vv.rotateCamera(from.orientation);
+    vv.translateCamera(from.position);
     return vv.intersect(box);
+}
+
+Pose Camera::entryPose(const SbBox3f& box, float nearDistance) const {
+    const Pose standard;
+    if (box.isEmpty()) {
+        return standard;
+    }
+    float dx, dy, dz;
+    box.getSize(dx, dy, dz);
+    const float size = std::max({dx, dy, dz, 0.001f});
+    SbBox3f around = box;  // the model, and the space the near plane needs in front of it
+    around.extendBy(box.getMin() - SbVec3f(nearDistance, nearDistance, nearDistance));
+    around.extendBy(box.getMax() + SbVec3f(nearDistance, nearDistance, nearDistance));
+    const bool inside = around.intersect(standard.position);
+    const bool farAway = (box.getCenter() - standard.position).length() > size * 20;
+    if (inside || farAway || !boxInView(box, standard)) {
+        return poseViewingBox(box);
+    }
+    return standard;
 }
 
 Pose Camera::poseViewingBox(const SbBox3f& box) const {

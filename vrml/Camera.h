@@ -38,9 +38,12 @@ class Camera {
     void setAspect(float aspect);
     // Near and far planes around the box; visibilityLimit 0 means none.
     void fitClipping(const SbBox3f& box, float avatarRadius, float visibilityLimit);
+    bool boxInView(const SbBox3f& box, const Pose& from) const;
     // Moves back from the box until all of it is in view.
-    bool boxInView(const SbBox3f& box) const;
     Pose poseViewingBox(const SbBox3f& box) const;
+    // The VRML default view, unless the box cannot be seen from there (out
+    // of view, far away, or around the viewer): then the box seen whole.
+    Pose entryPose(const SbBox3f& box, float nearDistance) const;
 
   private:
     void apply();

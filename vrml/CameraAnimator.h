@@ -20,6 +20,9 @@ class CameraAnimator : public QObject {
     void start(const Pose& from, const Pose& to, int durationMs, Step step, Done done = {});
     void stop();  // stays where it is; done is not called
     bool running() const { return timer_.isActive(); }
+    // The pose it is on its way to; a new one takes its place on the way.
+    const Pose& target() const { return to_; }
+    void setTarget(const Pose& to) { to_ = to; }
 
   private:
     void tick();

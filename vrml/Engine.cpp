@@ -44,7 +44,13 @@ class SensorPump : public QObject {
   public:
     explicit SensorPump(QObject* parent) : QObject(parent) {
         timer_.setSingleShot(true);
-        connect(&timer_, &QTimer::timeout, this, [] { processSensors(); });
+        timer_.setTimerType(Qt::PreciseTimer);
+        // A timer that fires a little early finds nothing due, and the engine
+        // says nothing of a queue that did not change: look again after each run.
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            processSensors();
+            schedule();
+        });
         SoDB::getSensorManager()->setChangedCallback(&SensorPump::changed, this);
     }
     ~SensorPump() override { SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr); }
