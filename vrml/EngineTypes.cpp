@@ -42,10 +42,6 @@ SbBool BoundBackground::readInstance(SoInput* in, unsigned short flags) {
     return ok;
 }
 
-void BoundBackground::drawBound(SoGLRenderAction* action) {
-    SoVRMLBackground::GLRender(action);
-}
-
 SO_NODE_SOURCE(BoundFog);
 
 void BoundFog::initClass() {

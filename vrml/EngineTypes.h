@@ -1,7 +1,8 @@
 #pragma once
 // Node types of the engine that the browser replaces with its own: a
 // Background and a Fog that take effect only while bound, drawn once per
-// frame from the front of the scene instead of where they stand.
+// frame from the front of the scene instead of where they stand (the
+// background by a drawer of the browser's own).
 #include <Inventor/VRMLnodes/SoVRMLAppearance.h>
 #include <Inventor/VRMLnodes/SoVRMLBackground.h>
 #include <Inventor/VRMLnodes/SoVRMLFog.h>
@@ -30,8 +31,6 @@ class BoundBackground : public SoVRMLBackground {
     void GLRender(SoGLRenderAction* action) override;  // nothing where it stands
     const char* getFileFormatName() const override { return "Background"; }
     SbBool readInstance(SoInput* in, unsigned short flags) override;
-    // Draws this background now; the browser calls it for the bound one.
-    void drawBound(SoGLRenderAction* action);
 
   protected:
     ~BoundBackground() override = default;

@@ -3,6 +3,7 @@
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/elements/SoLazyElement.h>
 #include <Inventor/elements/SoModelMatrixElement.h>
 #include <Inventor/elements/SoOverrideElement.h>
@@ -17,6 +18,7 @@
 #include <GL/gl.h>
 
 #include "vrml/EngineTypes.h"
+#include "vrml/render/BackgroundDrawer.h"
 
 namespace vrml {
 
@@ -29,7 +31,8 @@ SceneGraph::SceneGraph(Camera& camera)
       added_(new SoGroup),
       world_(new SoSeparator),
       avatar_(new SoSeparator),
-      avatarPlace_(new SoTransform) {
+      avatarPlace_(new SoTransform),
+      backgroundDrawer_(std::make_unique<BackgroundDrawer>()) {
     root_->ref();
     root_->setName("QuorvaneRoot");
     root_->addChild(camera_.node());
@@ -97,7 +100,37 @@ void SceneGraph::setBoundBackground(BoundBackground* background) {
         background_->unref();
     }
     background_ = background;
+    if (backgroundPath_ != nullptr) {
+        backgroundPath_->unref();
+        backgroundPath_ = nullptr;
+    }
+    if (background != nullptr) {
+        SoSearchAction search;
+        search.setNode(background);
+        search.setSearchingAll(TRUE);
+        search.apply(root_);
+        if (search.getPath() != nullptr) {
+            backgroundPath_ = search.getPath()->copy();
+            backgroundPath_->ref();
+        }
+    }
     setup_->touch();
+}
+
+void SceneGraph::drawBackground(SoGLRenderAction* action) {
+    SbRotation frame = SbRotation::identity();
+    if (backgroundPath_ != nullptr) {
+        SoGetMatrixAction matrix(action->getViewportRegion());
+        matrix.apply(backgroundPath_);
+        SbVec3f t, s;
+        SbRotation so;
+        matrix.getMatrix().getTransform(t, frame, s, so);
+    }
+    BackgroundView view;
+    view.orientation = camera_.pose().orientation * frame.inverse();
+    view.heightAngle = camera_.node()->heightAngle.getValue();
+    view.aspect = camera_.node()->aspectRatio.getValue();
+    backgroundDrawer_->draw(action, background_, view);
 }
 
 void SceneGraph::setBoundFog(BoundFog* fog) {
@@ -162,7 +195,7 @@ void SceneGraph::frameSetup(void* data, SoAction* action) {
     // Transparent shapes are drawn last, along their paths from the root:
     // the background stays behind what is drawn already.
     if (self->background_ != nullptr && !gl->isRenderingDelayedPaths()) {
-        self->background_->drawBound(gl);
+        self->drawBackground(gl);
     }
     if (self->fog_ != nullptr) {
         self->fog_->applyBound(gl);

@@ -11,6 +11,7 @@
 //   ├─ world
 //   ├─ avatar (placed in front of the camera)
 //   └─ frame end (drawing state back to normal)
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ class SoPath;
 
 namespace vrml {
 
+class BackgroundDrawer;
 class BoundBackground;
 class BoundFog;
 
@@ -63,6 +65,7 @@ class SceneGraph {
     static void frameSetup(void* self, SoAction* action);
     static void frameEnd(void* self, SoAction* action);
     void switchOnLights(SoGLRenderAction* action);
+    void drawBackground(SoGLRenderAction* action);
 
     Camera& camera_;
     SoSeparator* root_;
@@ -74,6 +77,8 @@ class SceneGraph {
     SoSeparator* avatar_;
     SoTransform* avatarPlace_;
     BoundBackground* background_ = nullptr;
+    SoPath* backgroundPath_ = nullptr;  // where it stands, for the turn of its parents
+    std::unique_ptr<BackgroundDrawer> backgroundDrawer_;
     BoundFog* fog_ = nullptr;
     std::vector<SoPath*> lights_;
     std::string renderMode_ = "Gouraud";

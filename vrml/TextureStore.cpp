@@ -188,6 +188,13 @@ bool TextureStore::has(const std::string& address) const {
     return it != entries_.end() && it->second->state == Entry::State::Ready;
 }
 
+const SbImage* TextureStore::image(const std::string& address) const {
+    auto it = entries_.find(address);
+    return it != entries_.end() && it->second->state == Entry::State::Ready
+               ? it->second->image.get()
+               : nullptr;
+}
+
 int TextureStore::fetchCount(const std::string& address) const {
     auto it = fetchTotals_.find(address);
     return it == fetchTotals_.end() ? 0 : it->second;

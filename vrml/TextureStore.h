@@ -35,7 +35,8 @@ class TextureStore : public QObject {
     // Their nodes keep their own copies.
     void forgetImages();
     bool has(const std::string& address) const;
-    int fetchCount(const std::string& address) const;  // how often it was fetched
+    const SbImage* image(const std::string& address) const;  // null unless it is in
+    int fetchCount(const std::string& address) const;        // how often it was fetched
 
     // Installs the engine's image callback; done once by the engine start.
     static void install();

@@ -391,8 +391,10 @@ void WorldLoader::requestImages(const std::vector<std::string>& images) {
                 }
                 if (!ok) {
                     warn(error);
+                } else if (events_.changed) {
+                    events_.changed();  // a texture node draws it by itself; a Background does not
                 }
-                resourceDone();  // an image in its node draws again by itself
+                resourceDone();
             }));
     }
 }
