@@ -20,6 +20,7 @@
 #include <cstring>
 #include <memory>
 
+#include "vrml/EngineTypes.h"
 #include "vrml/Url.h"
 
 namespace vrml {
@@ -330,7 +331,7 @@ ParsedDocument parseDocument(std::string text, int version, const std::string& a
 SoNode* unwrapFragment(SoNode* root) {
     // The engine hands back a lone top-level node as it is, and wraps
     // several in a group of its own, without a name.
-    const bool wrapper = root->getTypeId() == SoVRMLGroup::getClassTypeId() ||
+    const bool wrapper = engineTypeOf(root) == SoVRMLGroup::getClassTypeId() ||
                          root->getTypeId() == SoSeparator::getClassTypeId();
     if (!wrapper || root->getName().getLength() > 0) {
         return root;

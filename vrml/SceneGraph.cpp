@@ -192,9 +192,10 @@ void SceneGraph::frameSetup(void* data, SoAction* action) {
         return;
     }
     auto* gl = static_cast<SoGLRenderAction*>(action);
-    // Transparent shapes are drawn last, along their paths from the root:
-    // the background stays behind what is drawn already.
-    if (self->background_ != nullptr && !gl->isRenderingDelayedPaths()) {
+    // Transparent shapes are drawn last, along their paths from the root
+    // (this node is off those paths): the background stays behind what is
+    // drawn already.
+    if (self->background_ != nullptr && action->getCurPathCode() != SoAction::OFF_PATH) {
         self->drawBackground(gl);
     }
     if (self->fog_ != nullptr) {

@@ -8,6 +8,7 @@
 
 #include "vrml/EngineText.h"
 #include "vrml/EngineTextFixes.h"
+#include "vrml/EngineTypes.h"
 #include "vrml/SavedUrls.h"
 #include "vrml/Vrml97Nodes.h"
 #include "vrml/Vrml97Writer.h"
@@ -20,8 +21,9 @@ constexpr const char* kVrml1Header = "#VRML V1.0 ascii";
 constexpr const char* kVrml1CannotHold =
     "this VRML 1.0 world holds nodes added to it while shown, which VRML 1.0 cannot hold";
 
+// The engine's own type: the browser's replacements stand for theirs.
 bool isExactly(const SoNode* node, SoType type) {
-    return node->getTypeId() == type;
+    return engineTypeOf(node) == type;
 }
 
 // The group the engine puts around the top-level statements of a file:

@@ -1,5 +1,6 @@
 #include "vrml/render/DrawingTypes.h"
 
+#include "vrml/render/ScopedLights.h"
 #include "vrml/render/ShapeColours.h"
 #include "vrml/scene/ViewpointDefaults.h"
 
@@ -7,6 +8,7 @@ namespace vrml {
 
 void installDrawingTypes() {
     installShapeColours();
+    installScopedLights();
     installViewpointDefaults();
 }
 
