@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "vrml/EngineTypes.h"
-#include "vrml/TextureStore.h"
+#include "vrml/load/TextureStore.h"
+#include "vrml/render/EngineTypes.h"
 
 namespace vrml {
 namespace {
