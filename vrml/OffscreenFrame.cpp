@@ -81,13 +81,16 @@ class OffscreenContext {
             error_ = kNoDisplay;
             return;
         }
-        const EGLint want[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-        EGLConfig config = nullptr;
-        EGLint found = 0;
-        if (!eglBindAPI(EGL_OPENGL_API) || !eglChooseConfig(display_, want, &config, 1, &found) ||
-            found < 1) {
+        if (!eglBindAPI(EGL_OPENGL_API)) {
             error_ = kNoContext;
             return;
+        }
+        // Drawing goes into a framebuffer object: any config does, or none.
+        const EGLint want[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+        EGLConfig config = EGL_NO_CONFIG_KHR;
+        EGLint found = 0;
+        if (!eglChooseConfig(display_, want, &config, 1, &found) || found < 1) {
+            config = EGL_NO_CONFIG_KHR;
         }
         // A legacy context: the engine draws with the fixed-function pipeline.
         context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, nullptr);
