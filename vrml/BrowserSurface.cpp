@@ -9,6 +9,7 @@
 
 #include "vrml/Browser.h"
 #include "vrml/FrameGL.h"
+#include "vrml/LoadSlices.h"
 
 namespace vrml {
 namespace {
@@ -37,7 +38,15 @@ bool isInput(QEvent::Type type) {
 BrowserSurface::BrowserSurface(Browser& browser, QObject* input)
     : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), browser_(browser), input_(input) {
     frameTimer_.setSingleShot(true);
-    connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QPaintDeviceWindow::update));
+    connect(&frameTimer_, &QTimer::timeout, this, [this] {
+        // A world being taken in between the slices of its load is drawn
+        // once it is whole.
+        if (insideSlicePause()) {
+            frameTimer_.start(static_cast<int>(kFrameMs));
+            return;
+        }
+        update();
+    });
 }
 
 // At most one frame a display refresh: an animation asks for a new frame

@@ -13,10 +13,13 @@
 #include <set>
 
 #include "vrml/EngineTypes.h"
+#include "vrml/LoadSlices.h"
 #include "vrml/TextureStore.h"
 
 namespace vrml {
 namespace {
+
+constexpr int kPausedRetryMs = 10;
 
 // The engine opens these by their unversioned names, which exist only with
 // the -dev packages; the versioned names exist on every machine.
@@ -44,7 +47,14 @@ class SensorPump : public QObject {
   public:
     explicit SensorPump(QObject* parent) : QObject(parent) {
         timer_.setSingleShot(true);
-        connect(&timer_, &QTimer::timeout, this, [] { processSensors(); });
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            // Nodes half read by a sliced parse must not see their sensors run.
+            if (insideSlicePause()) {
+                timer_.start(kPausedRetryMs);
+                return;
+            }
+            processSensors();
+        });
         SoDB::getSensorManager()->setChangedCallback(&SensorPump::changed, this);
     }
     ~SensorPump() override { SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr); }

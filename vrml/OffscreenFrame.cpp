@@ -14,7 +14,7 @@
 namespace vrml {
 namespace {
 
-constexpr const char* kNoDisplay = "no EGL display without a surface";
+constexpr const char* kNoDisplay = "no OpenGL display on EGL without a surface";
 constexpr const char* kNoContext = "no OpenGL context on EGL";
 constexpr const char* kNoFramebuffer = "no framebuffer object of that size";
 
@@ -64,8 +64,12 @@ class OffscreenContext {
         }
         return error_.empty();
     }
-    bool makeCurrent() const { return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
-    void doneCurrent() const { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+    bool makeCurrent() const {
+        return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    }
+    void doneCurrent() const {
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
     const FramebufferCalls& gl() const { return calls_; }
     std::uint32_t cacheContext() const { return cacheContext_; }
 
@@ -73,10 +77,9 @@ class OffscreenContext {
     OffscreenContext() {
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        display_ = getPlatformDisplay != nullptr
-                       ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
-                                            nullptr)
-                       : EGL_NO_DISPLAY;
+        display_ = getPlatformDisplay != nullptr ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA,
+                                                                      EGL_DEFAULT_DISPLAY, nullptr)
+                                                 : EGL_NO_DISPLAY;
         if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) {
             error_ = kNoDisplay;
             return;

@@ -111,11 +111,12 @@ int engineFramesProbe(const ProbeRequest& request) {
     auto* view = new EngineView(scene, viewOfBox(bbox.getBoundingBox(), kAspect));
     std::string error;
     const std::unique_ptr<QWidget> window = showInWindow(view, &error);
-    const MeasuredView measured{[view] { view->update(); }, [view] { return view->timer().count(); },
+    const MeasuredView measured{[view] { view->update(); },
+                                [view] { return view->timer().count(); },
                                 [view] { return view->grabFramebuffer(); }};
-    const int status = window ? timeFrames(measured, EngineView::surfaceFormat(), view->timer(),
-                                           request)
-                              : failed(error);
+    const int status =
+        window ? timeFrames(measured, EngineView::surfaceFormat(), view->timer(), request)
+               : failed(error);
     scene->unref();
     return status;
 }
