@@ -13,7 +13,7 @@
 
 #include <GL/gl.h>
 
-#include "vrml/TextureStore.h"
+#include "vrml/load/TextureStore.h"
 #include "vrml/render/SkyBands.h"
 
 namespace vrml {
