@@ -7,11 +7,12 @@
 #include <Inventor/elements/SoGLDisplayList.h>
 #include <Inventor/misc/SoGLImage.h>
 
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <cmath>
 
+// The GL 2 calls straight from the GL library, whichever context is current.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include "vrml/load/TextureStore.h"
 #include "vrml/render/SkyBands.h"
@@ -66,21 +67,20 @@ constexpr Corner kFaces[6][4] = {
 // The current program and texture unit, which the attribute stack leaves out.
 class ProgramScope {
   public:
-    ProgramScope() : gl_(QOpenGLContext::currentContext()->functions()) {
+    ProgramScope() {
         glGetIntegerv(GL_CURRENT_PROGRAM, &program_);
         glGetIntegerv(GL_ACTIVE_TEXTURE, &unit_);
-        gl_->glUseProgram(0);
-        gl_->glActiveTexture(GL_TEXTURE0);
+        glUseProgram(0);
+        glActiveTexture(GL_TEXTURE0);
     }
     ~ProgramScope() {
-        gl_->glActiveTexture(static_cast<GLenum>(unit_));
-        gl_->glUseProgram(static_cast<GLuint>(program_));
+        glActiveTexture(static_cast<GLenum>(unit_));
+        glUseProgram(static_cast<GLuint>(program_));
     }
     ProgramScope(const ProgramScope&) = delete;
     ProgramScope& operator=(const ProgramScope&) = delete;
 
   private:
-    QOpenGLFunctions* gl_;
     GLint program_ = 0;
     GLint unit_ = GL_TEXTURE0;
 };
