@@ -36,8 +36,10 @@
 #include "vrml/scene/Navigator.h"
 #include "vrml/scene/NodeRegistry.h"
 #include "vrml/scene/PointerSensors.h"
+#include "vrml/scene/ProximitySensors.h"
 #include "vrml/scene/SceneInventory.h"
 #include "vrml/scene/SceneStats.h"
+#include "vrml/scene/SceneWatch.h"
 #include "vrml/scene/TimeSensors.h"
 #include "vrml/scene/Tour.h"
 #include "vrml/scene/ViewpointFollower.h"
@@ -88,6 +90,8 @@ struct Browser::Impl {
         [this](const Pose& from, const Pose& to) { boundViewpointMoved(from, to); }};
     Tour tour{[this] { return tourLength(); }, [this](int i) { tourVisit(i); }};
     Navigator nav;
+    ProximitySensors proximity;
+    SceneWatch contentWatch{[this] { contentChanged(); }};
     WorldLoader loader;
     WorldLoader avatarLoader;
     SoSceneManager* sceneManager = new SoSceneManager;
@@ -150,6 +154,8 @@ struct Browser::Impl {
         overlayTimer.setSingleShot(true);
         QObject::connect(&overlayTimer, &QTimer::timeout, &self, [this] { setOverlay({}); });
         graph.setRenderMode(kModeGouraud);
+        contentWatch.watch(graph.world());
+        contentWatch.watch(graph.added());
         applyPose(camera.pose());
     }
 
@@ -303,7 +309,16 @@ struct Browser::Impl {
         nav.setWorld(worldBox.isEmpty() ? SbVec3f(0, 0, 0) : worldBox.getCenter(),
                      boxSize(worldBox), speed);
         camera.fitClipping(worldBox, avatarRadius, visibilityLimit);
+        proximity.find(graph.root(), graph.avatar());
+        proximity.viewerAt(camera.pose());
         emit self.redrawNeeded();
+    }
+
+    // Something in the world moved (a route, an animation): the clipping
+    // planes keep all of it in view.
+    void contentChanged() {
+        worldBox = sceneBox();
+        camera.fitClipping(worldBox, avatarRadius, visibilityLimit);
     }
 
     void findGlobalLights() {
@@ -534,6 +549,7 @@ struct Browser::Impl {
         graph.followCamera();
         placeAvatar();
         camera.fitClipping(worldBox, avatarRadius, visibilityLimit);
+        proximity.viewerAt(camera.pose());
     }
 
     void placeAvatar() {

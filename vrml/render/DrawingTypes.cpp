@@ -2,6 +2,7 @@
 
 #include "vrml/render/ScopedLights.h"
 #include "vrml/render/ShapeColours.h"
+#include "vrml/scene/ProximitySensors.h"
 #include "vrml/scene/ViewpointDefaults.h"
 
 namespace vrml {
@@ -10,6 +11,7 @@ void installDrawingTypes() {
     installShapeColours();
     installScopedLights();
     installViewpointDefaults();
+    installProximitySensors();
 }
 
 }  // namespace vrml
