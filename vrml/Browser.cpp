@@ -43,6 +43,7 @@
 #include "vrml/scene/TimeSensors.h"
 #include "vrml/scene/Tour.h"
 #include "vrml/scene/ViewpointFollower.h"
+#include "vrml/scene/WorldCameras.h"
 #include "vrml/text/LoadSlices.h"
 #include "vrml/write/WorldWriter.h"
 
@@ -183,11 +184,22 @@ struct Browser::Impl {
             emitEvent(BrowserEvent::Kind::Warning, url, w);
         };
         e.changed = [this] { emit self.redrawNeeded(); };
-        e.inlineArrived = [this](SoNode* scene) {
-            const SceneInventory inv = absorb(worldPart, scene, true);
-            addStats(worldStats, inv.stats);
+        // What an Inline brings belongs to the part it is in: removed with
+        // an added node, its viewpoints and other bindables go too.
+        e.inlineArrived = [this](SoNode* scene, std::uint64_t owner) {
+            auto added = addedParts.find(owner);
+            if (owner != 0 && added == addedParts.end()) {
+                return;
+            }
+            const SceneInventory inv = absorb(owner == 0 ? worldPart : added->second, scene, true);
+            if (owner == 0) {
+                addStats(worldStats, inv.stats);
+            }
             startTimeSensors(inv.timeSensors);
             sceneChanged();
+            if (owner == 0) {
+                reframeIfUntouched();
+            }
         };
         e.finished = [this] { resourcesFinished(); };
         return e;
@@ -509,10 +521,29 @@ struct Browser::Impl {
             camera.setFieldOfView(static_cast<SoVRMLViewpoint*>(vp)->fieldOfView.getValue());
             boundName = viewpointLabel(vp);
             applyPose(viewpointPose(vp));
+        } else if (const auto first = firstWorldCamera(world.get())) {
+            animator.stop();
+            camera.setFieldOfView(first->fieldOfView.value_or(0.785398f));
+            applyPose(first->pose);
         } else {
             camera.setFieldOfView(0.785398f);
             applyPose(camera.entryPose(worldBox, avatarRadius * 0.5f));
         }
+        entryPose = camera.pose();
+    }
+
+    // Inlines that arrive while the world is still as it was shown can
+    // change what framing it whole means; once the user moved, they cannot.
+    void reframeIfUntouched() {
+        if (viewpoints.bound() != nullptr || animator.running() ||
+            firstWorldCamera(world.get()).has_value()) {
+            return;
+        }
+        const Pose now = camera.pose();
+        if (now.position != entryPose.position || now.orientation != entryPose.orientation) {
+            return;
+        }
+        applyPose(camera.entryPose(worldBox, avatarRadius * 0.5f));
         entryPose = camera.pose();
     }
 
@@ -669,7 +700,7 @@ struct Browser::Impl {
         registry.markAdded(handle);
         const SceneInventory inv = absorb(addedParts[handle.id], node, true);
         startTimeSensors(inv.timeSensors);
-        loader.loadResources(node, url);
+        loader.loadResources(node, url, handle.id);
         sceneChanged();
     }
 
@@ -680,6 +711,7 @@ struct Browser::Impl {
         }
         forgetPart(addedParts[handle.id]);
         addedParts.erase(handle.id);
+        loader.dropResources(handle.id);
         const int index = graph.added()->findChild(node);
         if (index >= 0) {
             graph.added()->removeChild(index);

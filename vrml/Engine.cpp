@@ -5,6 +5,7 @@
 #include <Inventor/VRMLnodes/SoVRMLAnchor.h>
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/nodekits/SoNodeKit.h>
+#include <Inventor/nodes/SoWWWInline.h>
 #include <Inventor/sensors/SoSensorManager.h>
 
 #include <QCoreApplication>
@@ -85,11 +86,15 @@ class SensorPump : public QObject {
 // The browser fetches Inlines, images and links itself: never the engine,
 // which would read local files at once, without limits or a cycle guard.
 void noInline(const SbString&, void*, SoVRMLInline*) {}
+void noWwwInline(const SbString&, void*, SoWWWInline*) {}
 void noAnchor(const SbString&, void*, SoVRMLAnchor*) {}
 
 void takeOverFetching() {
     SoVRMLInline::setReadAsSoFile(FALSE);
     SoVRMLInline::setFetchURLCallBack(&noInline, nullptr);
+    SoWWWInline::setReadAsSoFile(FALSE);
+    SoWWWInline::setFetchURLCallBack(&noWwwInline, nullptr);
+    SoWWWInline::setBoundingBoxVisibility(SoWWWInline::NEVER);
     SoVRMLAnchor::setFetchURLCallBack(&noAnchor, nullptr);
     TextureStore::install();
 }

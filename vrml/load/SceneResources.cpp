@@ -6,11 +6,13 @@
 #include <Inventor/VRMLnodes/SoVRMLImageTexture.h>
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/VRMLnodes/SoVRMLMovieTexture.h>
+#include <Inventor/nodes/SoWWWInline.h>
 
 #include <array>
-#include <unordered_set>
+#include <set>
 
 #include "vrml/fetch/Url.h"
+#include "vrml/load/InlineNodes.h"
 #include "vrml/load/SceneSearch.h"
 
 namespace vrml {
@@ -38,7 +40,15 @@ void rewrite(SoMFString& field, const std::string& base) {
     field.enableNotify(notified);
 }
 
-enum Kind : std::size_t { kImageTexture, kInline, kAnchor, kMovieTexture, kAudioClip, kBackground };
+enum Kind : std::size_t {
+    kImageTexture,
+    kInline,
+    kAnchor,
+    kMovieTexture,
+    kAudioClip,
+    kBackground,
+    kWwwInline
+};
 
 class ResourceCollector {
   public:
@@ -52,12 +62,11 @@ class ResourceCollector {
                 addImage(t->url);
                 break;
             }
-            case kInline: {
-                auto* n = static_cast<SoVRMLInline*>(node);
-                rewrite(n->url, base_);
-                out_.inlines.push_back(n);
+            case kInline:
+            case kWwwInline:
+                resolveInlineUrls(node, base_);
+                out_.inlines.push_back(node);
                 break;
-            }
             case kAnchor:
                 rewrite(static_cast<SoVRMLAnchor*>(node)->url, base_);
                 break;
@@ -87,14 +96,14 @@ class ResourceCollector {
     }
 
     void addImage(const SoMFString& field) {
-        const std::string u = firstUrl(field);
-        if (!u.empty() && images_.insert(u).second) {
-            out_.images.push_back(u);
+        ImageUrls urls = urlList(field);
+        if (!urls.empty() && images_.insert(urls).second) {
+            out_.images.push_back(std::move(urls));
         }
     }
 
     const std::string& base_;
-    std::unordered_set<std::string> images_;
+    std::set<ImageUrls> images_;
     SceneResources out_;
 };
 
@@ -113,6 +122,16 @@ std::string firstUrl(const SoMFString& urls) {
     return {};
 }
 
+std::vector<std::string> urlList(const SoMFString& urls) {
+    std::vector<std::string> out;
+    for (int i = 0; i < urls.getNum(); ++i) {
+        if (urls[i].getLength() > 0) {
+            out.emplace_back(urls[i].getString());
+        }
+    }
+    return out;
+}
+
 SceneResources collectResources(SoNode* scene, const std::string& address) {
     if (scene == nullptr) {
         return {};
@@ -120,7 +139,8 @@ SceneResources collectResources(SoNode* scene, const std::string& address) {
     // Inline scenes are walked when they arrive.
     SceneSearch search({SoVRMLImageTexture::getClassTypeId(), SoVRMLInline::getClassTypeId(),
                         SoVRMLAnchor::getClassTypeId(), SoVRMLMovieTexture::getClassTypeId(),
-                        SoVRMLAudioClip::getClassTypeId(), SoVRMLBackground::getClassTypeId()},
+                        SoVRMLAudioClip::getClassTypeId(), SoVRMLBackground::getClassTypeId(),
+                        SoWWWInline::getClassTypeId()},
                        false);
     ResourceCollector collector(address);
     search.run(scene, [&](std::size_t kind, SoNode* node, const ScenePlace&) {

@@ -8,13 +8,15 @@
 
 class SoMFString;
 class SoNode;
-class SoVRMLInline;
 
 namespace vrml {
 
+// The URLs of one image, in the order they are tried.
+using ImageUrls = std::vector<std::string>;
+
 struct SceneResources {
-    std::vector<SoVRMLInline*> inlines;  // in scene order, each once; the scene holds them
-    std::vector<std::string> images;     // absolute addresses, each once
+    std::vector<SoNode*> inlines;     // Inlines and WWWInlines in scene order, each once; the scene holds them
+    std::vector<ImageUrls> images;    // absolute addresses, each list once
 };
 
 // address: the document the scene was read from; empty leaves URLs as they are.
@@ -26,5 +28,7 @@ std::string resourceAddress(const std::string& base, const std::string& ref);
 
 // The first URL of a list that is not empty, or empty.
 std::string firstUrl(const SoMFString& urls);
+// The URLs of a list that are not empty, in order.
+std::vector<std::string> urlList(const SoMFString& urls);
 
 }  // namespace vrml

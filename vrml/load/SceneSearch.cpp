@@ -1,13 +1,15 @@
 #include "vrml/load/SceneSearch.h"
 
 #include <Inventor/SoPath.h>
-#include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/VRMLnodes/SoVRMLSound.h>
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoNode.h>
 
 #include <algorithm>
 #include <string_view>
+
+#include "vrml/load/InlineNodes.h"
+#include "vrml/render/Replacements.h"
 
 namespace vrml {
 
@@ -38,9 +40,10 @@ const SceneSearch::TypeInfo& SceneSearch::infoOf(SoType type) {
             }
         }
         info.sound = type.isDerivedFrom(SoVRMLSound::getClassTypeId());
-        info.leaf = !intoInlines_ && type.isDerivedFrom(SoVRMLInline::getClassTypeId());
+        info.leaf = !intoInlines_ && isInlineType(type);
         // A VRML97 parent holds a child both in a field and in its child list.
-        const bool vrml97 = std::string_view(type.getName().getString()).starts_with("VRML");
+        const SoType engines = isReplacement(type) ? type.getParent() : type;
+        const bool vrml97 = std::string_view(engines.getName().getString()).starts_with("VRML");
         info.heldOnce = vrml97 ? 2 : 1;
     }
     return info;

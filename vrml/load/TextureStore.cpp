@@ -4,43 +4,36 @@
 #include <Inventor/SbString.h>
 #include <Inventor/VRMLnodes/SoVRMLImageTexture.h>
 
-#include <QImage>
-#include <cstring>
 #include <limits>
 
 #include "vrml/fetch/Fetcher.h"
 #include "vrml/fetch/Url.h"
 #include "vrml/load/DocumentParser.h"
+#include "vrml/load/ImageDecoder.h"
 
 namespace vrml {
 namespace {
 
 constexpr const char* kNotAnImage = "not an image this browser can read";
-
-// The engine's image: rows bottom up, 3 or 4 bytes a pixel.
-std::unique_ptr<SbImage> toEngineImage(const QImage& decoded) {
-    const bool alpha = decoded.hasAlphaChannel();
-    QImage img = decoded.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
-                     .mirrored(false, true);
-    const int bpp = alpha ? 4 : 3;
-    std::vector<unsigned char> bytes(static_cast<size_t>(img.width()) * img.height() * bpp);
-    for (int y = 0; y < img.height(); ++y) {
-        std::memcpy(&bytes[static_cast<size_t>(y) * img.width() * bpp], img.constScanLine(y),
-                    static_cast<size_t>(img.width()) * bpp);
-    }
-    auto out = std::make_unique<SbImage>();
-    out->setValue(SbVec2s(static_cast<short>(img.width()), static_cast<short>(img.height())), bpp,
-                  bytes.data());
-    return out;
-}
+constexpr const char* kNoUrl = "no image URL";
 
 }  // namespace
+
+// A texture node or a request waiting for the first image of its list that
+// can be had; at is the one tried now.
+struct TextureStore::Waiter {
+    SoVRMLImageTexture* node = nullptr;  // referenced
+    std::uint64_t request = 0;
+    std::vector<std::string> urls;
+    std::size_t at = 0;
+    std::string error;  // why the last one tried could not be had
+};
 
 struct TextureStore::Entry {
     enum class State { Fetching, Ready, Failed } state = State::Fetching;
     std::unique_ptr<SbImage> image;
     std::string error;
-    std::vector<SoVRMLImageTexture*> nodes;  // waiting, referenced
+    std::vector<Waiter> waiters;
 };
 
 TextureStore& TextureStore::instance() {
@@ -62,29 +55,70 @@ void TextureStore::setLimits(const FetchLimits& limits) {
     fetcher_->setLimits(limits);
 }
 
+// The engine names the first URL only; the node's whole list is tried.
 int TextureStore::prequalify(const SbString& url, void*, SoVRMLImageTexture* node) {
-    const std::string ref = url.getString();
-    if (ref.empty()) {
+    if (url.getLength() == 0) {
         return FALSE;
     }
     const std::string& base = currentParseAddress();
-    instance().serve(node, base.empty() ? absoluteAddress(ref) : resolveAddress(base, ref));
+    Waiter w;
+    for (int i = 0; i < node->url.getNum(); ++i) {
+        const std::string ref = node->url[i].getString();
+        if (!ref.empty()) {
+            w.urls.push_back(base.empty() ? absoluteAddress(ref) : resolveAddress(base, ref));
+        }
+    }
+    node->ref();
+    w.node = node;
+    instance().advance(std::move(w));
     return TRUE;
 }
 
-void TextureStore::serve(SoVRMLImageTexture* node, const std::string& address) {
-    auto it = entries_.find(address);
-    if (it != entries_.end() && it->second->state == Entry::State::Ready) {
-        node->setImage(*it->second->image);
+// Goes down the waiter's list: hands over the first image that is in, waits
+// for one being fetched, skips those that failed.
+void TextureStore::advance(Waiter w) {
+    for (; w.at < w.urls.size(); ++w.at) {
+        const std::string& address = w.urls[w.at];
+        auto it = entries_.find(address);
+        if (it != entries_.end() && it->second->state == Entry::State::Ready) {
+            deliver(w, it->second->image.get());
+            return;
+        }
+        if (it != entries_.end() && it->second->state == Entry::State::Failed) {
+            w.error = it->second->error;
+            continue;
+        }
+        fetch(address);
+        entries_[address]->waiters.push_back(std::move(w));
         return;
     }
-    if (it != entries_.end() && it->second->state == Entry::State::Failed) {
+    if (w.error.empty()) {
+        w.error = kNoUrl;
+    }
+    deliver(w, nullptr);
+}
+
+void TextureStore::deliver(const Waiter& w, const SbImage* image) {
+    if (w.node != nullptr) {
+        if (image != nullptr) {
+            w.node->setImage(*image);
+        }
+        w.node->unref();
         return;
     }
-    fetch(address);
-    Entry& e = *entries_[address];
-    node->ref();
-    e.nodes.push_back(node);
+    // Answered from the event loop, as for a fetch.
+    QMetaObject::invokeMethod(
+        this,
+        [this, id = w.request, ok = image != nullptr, error = w.error] {
+            auto it = waiting_.find(id);
+            if (it == waiting_.end()) {
+                return;
+            }
+            Done cb = std::move(it->second);
+            waiting_.erase(it);
+            cb(ok, ok ? std::string() : error);
+        },
+        Qt::QueuedConnection);
 }
 
 void TextureStore::fetch(const std::string& address) {
@@ -96,76 +130,44 @@ void TextureStore::fetch(const std::string& address) {
     ++fetchTotals_[address];
     fetcher_->fetch(address, [this, address](const FetchResult& r) {
         if (!r.ok) {
-            arrived(address, false, nullptr, r.error);
+            arrived(address, nullptr, r.error);
             return;
         }
-        QImage decoded;
-        if (!decoded.loadFromData(r.data) || decoded.isNull()) {
-            arrived(address, false, nullptr, "Could not load " + address + ": " + kNotAnImage);
+        std::unique_ptr<SbImage> image = decodeImage(r.data);
+        if (!image) {
+            arrived(address, nullptr, "Could not load " + address + ": " + kNotAnImage);
             return;
         }
-        auto image = toEngineImage(decoded);
-        arrived(address, true, image.release(), {});
+        arrived(address, std::move(image), {});
     });
 }
 
-void TextureStore::arrived(const std::string& address, bool ok, const SbImage* image,
+void TextureStore::arrived(const std::string& address, std::unique_ptr<SbImage> image,
                            const std::string& error) {
     Entry& e = *entries_[address];
-    e.state = ok ? Entry::State::Ready : Entry::State::Failed;
-    e.image.reset(const_cast<SbImage*>(image));
+    e.state = image ? Entry::State::Ready : Entry::State::Failed;
+    e.image = std::move(image);
     e.error = error;
-    std::vector<SoVRMLImageTexture*> nodes;
-    nodes.swap(e.nodes);
-    for (SoVRMLImageTexture* node : nodes) {
-        if (ok) {
-            node->setImage(*e.image);
-        }
-        node->unref();
-    }
-    std::vector<std::uint64_t> done;
-    for (auto& [id, w] : waiting_) {
-        if (w.first == address) {
-            done.push_back(id);
-        }
-    }
-    for (std::uint64_t id : done) {
-        auto it = waiting_.find(id);
-        if (it == waiting_.end()) {
-            continue;
-        }
-        Done cb = std::move(it->second.second);
-        waiting_.erase(it);
-        cb(ok, error);
+    std::vector<Waiter> waiters;
+    waiters.swap(e.waiters);
+    for (Waiter& w : waiters) {
+        advance(std::move(w));
     }
 }
 
-std::uint64_t TextureStore::request(const std::string& address, Done done) {
+std::uint64_t TextureStore::request(const ImageUrls& urls, Done done) {
     const std::uint64_t id = nextId_++;
-    auto it = entries_.find(address);
-    if (it != entries_.end() && it->second->state == Entry::State::Failed) {
-        entries_.erase(it);  // a new load tries again
-        it = entries_.end();
+    for (const std::string& address : urls) {
+        auto it = entries_.find(address);
+        if (it != entries_.end() && it->second->state == Entry::State::Failed) {
+            entries_.erase(it);  // a new load tries again
+        }
     }
-    if (it != entries_.end() && it->second->state == Entry::State::Ready) {
-        waiting_[id] = {address, std::move(done)};
-        // Answer from the event loop, as for a fetch.
-        QMetaObject::invokeMethod(
-            this,
-            [this, id] {
-                auto w = waiting_.find(id);
-                if (w == waiting_.end()) {
-                    return;
-                }
-                Done cb = std::move(w->second.second);
-                waiting_.erase(w);
-                cb(true, {});
-            },
-            Qt::QueuedConnection);
-        return id;
-    }
-    waiting_[id] = {address, std::move(done)};
-    fetch(address);
+    waiting_[id] = std::move(done);
+    Waiter w;
+    w.request = id;
+    w.urls = urls;
+    advance(std::move(w));
     return id;
 }
 
@@ -184,8 +186,7 @@ void TextureStore::forgetImages() {
 }
 
 bool TextureStore::has(const std::string& address) const {
-    auto it = entries_.find(address);
-    return it != entries_.end() && it->second->state == Entry::State::Ready;
+    return image(address) != nullptr;
 }
 
 const SbImage* TextureStore::image(const std::string& address) const {

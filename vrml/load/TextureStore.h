@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vrml/BrowserSettings.h"
+#include "vrml/load/SceneResources.h"
 
 class SoVRMLImageTexture;
 class SbImage;
@@ -27,9 +28,10 @@ class TextureStore : public QObject {
     static TextureStore& instance();
 
     void setLimits(const FetchLimits& limits);
-    // Makes sure the image at address is fetched; done once it is in or failed.
-    // The returned id can cancel the callback (not the fetch).
-    std::uint64_t request(const std::string& address, Done done);
+    // Makes sure the first image of urls that can be had is fetched (each
+    // tried in order); done once one is in or all failed. The returned id
+    // can cancel the callback (not the fetch).
+    std::uint64_t request(const ImageUrls& urls, Done done);
     void cancel(std::uint64_t id);
     // Drops the images that are in (or failed): the next world fetches anew.
     // Their nodes keep their own copies.
@@ -45,15 +47,17 @@ class TextureStore : public QObject {
     TextureStore();
     ~TextureStore() override;
     struct Entry;
+    struct Waiter;
     static int prequalify(const SbString& url, void* closure, SoVRMLImageTexture* node);
-    void serve(SoVRMLImageTexture* node, const std::string& address);
+    void advance(Waiter w);
+    void deliver(const Waiter& w, const SbImage* image);
     void fetch(const std::string& address);
-    void arrived(const std::string& address, bool ok, const SbImage* image,
+    void arrived(const std::string& address, std::unique_ptr<SbImage> image,
                  const std::string& error);
 
     std::unique_ptr<Fetcher> fetcher_;
     std::map<std::string, std::unique_ptr<Entry>> entries_;
-    std::map<std::uint64_t, std::pair<std::string, Done>> waiting_;
+    std::map<std::uint64_t, Done> waiting_;
     std::map<std::string, int> fetchTotals_;
     std::uint64_t nextId_ = 1;
 };

@@ -1,6 +1,5 @@
 #include "vrml/load/WorldLoader.h"
 
-#include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/nodes/SoNode.h>
 #include <Inventor/sensors/SoFieldSensor.h>
 
@@ -11,6 +10,7 @@
 #include "vrml/fetch/Fetcher.h"
 #include "vrml/fetch/Url.h"
 #include "vrml/load/DocumentParser.h"
+#include "vrml/load/InlineNodes.h"
 #include "vrml/load/ExternLinker.h"
 #include "vrml/load/TextureStore.h"
 #include "vrml/text/LoadSlices.h"
@@ -79,11 +79,14 @@ struct WorldLoader::Job {
 // An Inline of the shown world: what it is inside, and what it shows.
 struct WorldLoader::InlineWatch {
     WorldLoader* loader = nullptr;
-    SoVRMLInline* node = nullptr;  // referenced
-    Referrer from;                 // the document it is in
-    std::string shown;             // the document it shows, or is loading
-    std::uint64_t load = 0;        // answers to older loads are dropped
-    bool pending = false;          // counted among the pending resources
+    std::uint64_t id = 0;
+    SoNode* node = nullptr;          // an Inline or a WWWInline, referenced
+    Referrer from;                   // the document it is in
+    std::vector<std::string> docs;   // the documents its URLs name, tried in order
+    std::size_t tried = 0;           // the one loading or shown
+    std::string shown;               // the document it shows, or is loading
+    std::uint64_t load = 0;          // answers to older loads are dropped
+    bool pending = false;            // counted among the pending resources
     SoFieldSensor sensor;
 
     InlineWatch() = default;
@@ -323,7 +326,7 @@ void WorldLoader::cancelResources() {
     resourceFetcher_->cancelAll();
 }
 
-void WorldLoader::loadResources(SoNode* scene, const std::string& address) {
+void WorldLoader::loadResources(SoNode* scene, const std::string& address, std::uint64_t owner) {
     if (scene == nullptr) {
         return;
     }
@@ -334,30 +337,57 @@ void WorldLoader::loadResources(SoNode* scene, const std::string& address) {
         fetched ? std::move(parsedResources_) : collectResources(scene, address);
     parsed_ = SceneRef();
     parsedResources_ = {};
-    loadResourcesWithin(found, Referrer{address, {address}, !fetched || !isRemote(address)});
+    loadResourcesWithin(found,
+                        Referrer{address, {address}, !fetched || !isRemote(address), owner});
+}
+
+void WorldLoader::dropResources(std::uint64_t owner) {
+    for (auto it = inlines_.begin(); it != inlines_.end();) {
+        InlineWatch& w = *it->second;
+        if (w.from.owner != owner) {
+            ++it;
+            continue;
+        }
+        const bool wasPending = w.pending;
+        it = inlines_.erase(it);
+        if (wasPending) {
+            resourceDone();
+        }
+    }
 }
 
 void WorldLoader::loadResourcesWithin(const SceneResources& found, const Referrer& from) {
-    for (SoVRMLInline* node : found.inlines) {
+    for (SoNode* node : found.inlines) {
         watchInline(node, from);
     }
     requestImages(found.images);
 }
 
-void WorldLoader::watchInline(SoVRMLInline* node, const Referrer& from) {
+std::vector<std::string> WorldLoader::documentsOf(const InlineWatch& watch) const {
+    std::vector<std::string> docs;
+    for (const std::string& ref : inlineUrls(watch.node)) {
+        docs.push_back(splitFragment(resolveAddress(watch.from.address, ref)).first);
+    }
+    return docs;
+}
+
+void WorldLoader::watchInline(SoNode* node, const Referrer& from) {
     auto watch = std::make_unique<InlineWatch>();
     watch->loader = this;
+    watch->id = ++lastInlineId_;
     watch->node = node;
     node->ref();
     watch->from = from;
-    if (node->getChildData() != nullptr) {
-        watch->shown = splitFragment(resolveAddress(from.address, firstUrl(node->url))).first;
+    if (inlineScene(node) != nullptr) {
+        watch->docs = documentsOf(*watch);
+        watch->shown = watch->docs.empty() ? std::string() : watch->docs.front();
     }
     watch->sensor.setFunction(&WorldLoader::inlineUrlChanged);
     watch->sensor.setData(watch.get());
-    watch->sensor.attach(&node->url);
-    inlines_.push_back(std::move(watch));
-    startInline(*inlines_.back());
+    watch->sensor.attach(inlineUrlField(node));
+    InlineWatch& placed = *watch;
+    inlines_.emplace(placed.id, std::move(watch));
+    startInline(placed);
 }
 
 void WorldLoader::inlineUrlChanged(void* data, SoSensor*) {
@@ -366,31 +396,46 @@ void WorldLoader::inlineUrlChanged(void* data, SoSensor*) {
 }
 
 void WorldLoader::startInline(InlineWatch& watch) {
-    const std::string ref = firstUrl(watch.node->url);
-    const std::string doc =
-        ref.empty() ? std::string() : splitFragment(resolveAddress(watch.from.address, ref)).first;
-    if (doc == watch.shown) {
+    std::vector<std::string> docs = documentsOf(watch);
+    if (docs == watch.docs && (docs.empty() || !watch.shown.empty())) {
         return;
     }
-    watch.shown = doc;
+    watch.docs = std::move(docs);
+    watch.tried = 0;
     ++watch.load;
-    if (doc.empty()) {
-        watch.node->setChildData(nullptr);
+    if (watch.docs.empty()) {
+        watch.shown.clear();
+        showInlineScene(watch.node, nullptr, {});
         return;
     }
+    tryNextDocument(watch);
+}
+
+// The first document of the list from watch.tried on that may be loaded
+// here; the watch stays pending while one is on its way.
+void WorldLoader::tryNextDocument(InlineWatch& watch) {
     const std::vector<std::string>& chain = watch.from.chain;
-    if (std::find(chain.begin(), chain.end(), doc) != chain.end()) {
-        warn(fillIn(kIncludesItself, {doc}));
-        return;
+    for (; watch.tried < watch.docs.size(); ++watch.tried) {
+        const std::string& doc = watch.docs[watch.tried];
+        if (std::find(chain.begin(), chain.end(), doc) != chain.end()) {
+            warn(fillIn(kIncludesItself, {doc}));
+        } else if (!watch.from.mayReadLocal && !isRemote(doc)) {
+            warn(fillIn(kLocalFromWeb, {doc}));
+        } else if (static_cast<int>(chain.size()) > settings_.maxInlineDepth) {
+            warn(fillIn(kNestsTooDeep, {doc, std::to_string(settings_.maxInlineDepth)}));
+        } else {
+            startInlineDocument(watch, doc);
+            return;
+        }
     }
-    if (!watch.from.mayReadLocal && !isRemote(doc)) {
-        warn(fillIn(kLocalFromWeb, {doc}));
-        return;
+    if (watch.pending) {
+        watch.pending = false;
+        resourceDone();
     }
-    if (static_cast<int>(chain.size()) > settings_.maxInlineDepth) {
-        warn(fillIn(kNestsTooDeep, {doc, std::to_string(settings_.maxInlineDepth)}));
-        return;
-    }
+}
+
+void WorldLoader::startInlineDocument(InlineWatch& watch, const std::string& doc) {
+    watch.shown = doc;
     if (!watch.pending) {
         watch.pending = true;
         ++pending_;
@@ -399,9 +444,11 @@ void WorldLoader::startInline(InlineWatch& watch) {
     job->address = doc;
     job->resource = true;
     job->generation = resourceGeneration_;
-    job->done = [this, w = &watch, load = watch.load](LoadedDocument loaded, SceneResources found) {
-        if (w->load == load) {
-            inlineLoaded(*w, std::move(loaded), found);
+    job->done = [this, id = watch.id, load = watch.load](LoadedDocument loaded,
+                                                        SceneResources found) {
+        auto it = inlines_.find(id);
+        if (it != inlines_.end() && it->second->load == load) {
+            inlineLoaded(*it->second, std::move(loaded), found);
         }
     };
     startDocument(job);
@@ -414,26 +461,27 @@ void WorldLoader::inlineLoaded(InlineWatch& watch, LoadedDocument loaded,
     }
     if (!loaded.ok) {
         warn(loaded.error);
-    } else {
-        Referrer inside{watch.shown, watch.from.chain, !isRemote(watch.shown)};
-        inside.chain.push_back(watch.shown);
-        watch.node->setFullURLName(watch.shown.c_str());
-        watch.node->setChildData(loaded.scene.get());
-        loadResourcesWithin(found, inside);
-        if (events_.inlineArrived) {
-            events_.inlineArrived(loaded.scene.get());
-        }
-        if (events_.changed) {
-            events_.changed();
-        }
+        ++watch.tried;  // the next URL of the list, if any
+        tryNextDocument(watch);
+        return;
+    }
+    Referrer inside{watch.shown, watch.from.chain, !isRemote(watch.shown), watch.from.owner};
+    inside.chain.push_back(watch.shown);
+    showInlineScene(watch.node, loaded.scene.get(), watch.shown);
+    loadResourcesWithin(found, inside);
+    if (events_.inlineArrived) {
+        events_.inlineArrived(loaded.scene.get(), watch.from.owner);
+    }
+    if (events_.changed) {
+        events_.changed();
     }
     watch.pending = false;
     resourceDone();
 }
 
-void WorldLoader::requestImages(const std::vector<std::string>& images) {
+void WorldLoader::requestImages(const std::vector<ImageUrls>& images) {
     const std::uint64_t generation = resourceGeneration_;
-    for (const std::string& u : images) {
+    for (const ImageUrls& u : images) {
         ++pending_;
         imageRequests_.push_back(TextureStore::instance().request(
             u, [this, generation](bool ok, const std::string& error) {

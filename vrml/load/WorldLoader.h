@@ -5,6 +5,7 @@
 // its images.
 #include <QObject>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,6 @@
 #include "vrml/load/SceneResources.h"
 
 class SoNode;
-class SoVRMLInline;
 class SoSensor;
 
 namespace vrml {
@@ -51,7 +51,9 @@ class WorldLoader : public QObject {
         std::function<void(std::int64_t received, std::int64_t total)> progress;
         std::function<void(const std::string& warning)> warning;
         std::function<void()> changed;               // a resource arrived: draw again
-        std::function<void(SoNode*)> inlineArrived;  // the scene of an Inline, now in the world
+        // The scene of an Inline, now in the world, and the owner of the
+        // scene the Inline is in (see loadResources).
+        std::function<void(SoNode*, std::uint64_t owner)> inlineArrived;
         std::function<void()> finished;              // nothing more is pending
     };
 
@@ -63,8 +65,11 @@ class WorldLoader : public QObject {
     void cancel();
     bool loading() const;
 
-    // The Inlines and images of a shown scene (the world, an added node).
-    void loadResources(SoNode* scene, const std::string& address);
+    // The Inlines and images of a shown scene (the world, an added node);
+    // owner comes back with each of its Inlines' scenes.
+    void loadResources(SoNode* scene, const std::string& address, std::uint64_t owner = 0);
+    // The Inlines of scenes loaded for owner are no longer watched or loaded.
+    void dropResources(std::uint64_t owner);
     void cancelResources();
     int pendingResources() const;
 
@@ -80,6 +85,7 @@ class WorldLoader : public QObject {
         std::string address;
         std::vector<std::string> chain;  // documents it is inside, itself last
         bool mayReadLocal = true;
+        std::uint64_t owner = 0;
     };
     Fetcher& fetcherFor(const Job& job);
     bool current(const std::shared_ptr<Job>& job) const;
@@ -92,11 +98,14 @@ class WorldLoader : public QObject {
     void fetchExternProtos(const std::shared_ptr<Job>& job);
     void finishJob(const std::shared_ptr<Job>& job);
     void loadResourcesWithin(const SceneResources& found, const Referrer& from);
-    void watchInline(SoVRMLInline* node, const Referrer& from);
+    void watchInline(SoNode* node, const Referrer& from);
+    std::vector<std::string> documentsOf(const InlineWatch& watch) const;
     void startInline(InlineWatch& watch);
+    void tryNextDocument(InlineWatch& watch);
+    void startInlineDocument(InlineWatch& watch, const std::string& doc);
     void inlineLoaded(InlineWatch& watch, LoadedDocument loaded, const SceneResources& found);
     static void inlineUrlChanged(void* data, SoSensor* sensor);
-    void requestImages(const std::vector<std::string>& images);
+    void requestImages(const std::vector<ImageUrls>& images);
     void warn(const std::string& text);
     void resourceDone();
 
@@ -108,7 +117,8 @@ class WorldLoader : public QObject {
     std::uint64_t mainGeneration_ = 0;
     std::uint64_t resourceGeneration_ = 0;
     std::vector<std::uint64_t> imageRequests_;
-    std::vector<std::unique_ptr<InlineWatch>> inlines_;
+    std::map<std::uint64_t, std::unique_ptr<InlineWatch>> inlines_;
+    std::uint64_t lastInlineId_ = 0;
     SceneRef parsed_;  // the last document delivered, with what its parse found
     SceneResources parsedResources_;
     int pending_ = 0;

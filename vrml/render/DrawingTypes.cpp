@@ -4,6 +4,7 @@
 #include "vrml/render/ShapeColours.h"
 #include "vrml/scene/ProximitySensors.h"
 #include "vrml/scene/ViewpointDefaults.h"
+#include "vrml/scene/WorldCameras.h"
 
 namespace vrml {
 
@@ -12,6 +13,7 @@ void installDrawingTypes() {
     installScopedLights();
     installViewpointDefaults();
     installProximitySensors();
+    installWorldCameras();
 }
 
 }  // namespace vrml

@@ -151,11 +151,13 @@ bool Camera::boxInView(const SbBox3f& box, const Pose& from) const {
 
 Pose Camera::entryPose(const SbBox3f& box, float nearDistance) const {
     const Pose standard;
-    if (box.isEmpty()) {
-        return standard;
+    float dx = 0, dy = 0, dz = 0;
+    if (!box.isEmpty()) {
+        box.getSize(dx, dy, dz);
     }
-    float dx, dy, dz;
-    box.getSize(dx, dy, dz);
+    if (box.isEmpty() || std::max({dx, dy, dz}) <= 0.0f) {
+        return standard;  // nothing there yet, or no more than a point
+    }
     const float size = std::max({dx, dy, dz, 0.001f});
     SbBox3f around = box;  // the model, and the space the near plane needs in front of it
     around.extendBy(box.getMin() - SbVec3f(nearDistance, nearDistance, nearDistance));

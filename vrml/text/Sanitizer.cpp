@@ -1,3 +1,4 @@
+#include "vrml/text/Vrml1Strings.h"
 #include "vrml/text/Sanitizer.h"
 
 #include <algorithm>
@@ -119,6 +120,9 @@ SanitizeResult sanitizeVrml(std::string_view bytes, const SanitizeOptions& optio
     }
     if (const int nulLine = blankNulBytes(text)) {
         warnings.push_back("line " + std::to_string(nulLine) + ": " + kNulBytes);
+    }
+    if (header.version == 1) {
+        mendVrml1Strings(text, header.canonical.size());
     }
     SceneScanner scanner(text, header.canonical.size(), header.version, options, engineCatalog());
     const bool ok = scanner.run();

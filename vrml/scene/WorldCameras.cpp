@@ -1,0 +1,66 @@
+#include "vrml/scene/WorldCameras.h"
+
+#include <Inventor/SbMatrix.h>
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+
+#include "vrml/render/Replacements.h"
+
+namespace vrml {
+
+std::optional<WorldCameraView> firstWorldCamera(SoNode* scene) {
+    if (scene == nullptr) {
+        return std::nullopt;
+    }
+    SoSearchAction search;
+    search.setType(SoCamera::getClassTypeId());
+    search.setInterest(SoSearchAction::FIRST);
+    search.apply(scene);
+    SoPath* path = search.getPath();
+    if (path == nullptr) {
+        return std::nullopt;
+    }
+    path->ref();
+    auto* camera = static_cast<SoCamera*>(path->getTail());
+    SoGetMatrixAction matrix{SbViewportRegion(100, 100)};
+    matrix.apply(path);
+    const SbMatrix& m = matrix.getMatrix();
+    WorldCameraView view;
+    m.multVecMatrix(camera->position.getValue(), view.pose.position);
+    SbVec3f t, s;
+    SbRotation r, so;
+    m.getTransform(t, r, s, so);
+    view.pose.orientation = camera->orientation.getValue() * r;
+    if (camera->isOfType(SoPerspectiveCamera::getClassTypeId())) {
+        view.fieldOfView = static_cast<SoPerspectiveCamera*>(camera)->heightAngle.getValue();
+    }
+    path->unref();
+    return view;
+}
+
+#define QV_WORLD_CAMERA_SOURCE(Name, Base, EngineName)                    \
+    SO_NODE_SOURCE(Name);                                                 \
+    void Name::initClass() { SO_NODE_INIT_CLASS(Name, Base, EngineName); } \
+    Name::Name() {                                                        \
+        SO_NODE_CONSTRUCTOR(Name);                                        \
+        isBuiltIn = TRUE;                                                 \
+    }                                                                     \
+    void Name::GLRender(SoGLRenderAction*) {}
+
+QV_WORLD_CAMERA_SOURCE(WorldPerspectiveCamera, SoPerspectiveCamera, "PerspectiveCamera")
+QV_WORLD_CAMERA_SOURCE(WorldOrthographicCamera, SoOrthographicCamera, "OrthographicCamera")
+
+#undef QV_WORLD_CAMERA_SOURCE
+
+void installWorldCameras() {
+    WorldPerspectiveCamera::initClass();
+    WorldOrthographicCamera::initClass();
+    replaceType(SoPerspectiveCamera::getClassTypeId(), WorldPerspectiveCamera::getClassTypeId(),
+                &createReplacement<WorldPerspectiveCamera>);
+    replaceType(SoOrthographicCamera::getClassTypeId(), WorldOrthographicCamera::getClassTypeId(),
+                &createReplacement<WorldOrthographicCamera>);
+}
+
+}  // namespace vrml
