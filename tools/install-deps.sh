@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     cmake make g++ pkg-config
     qt6-base-dev libqt6opengl6-dev libx11-dev
-    libcoin-dev libsimage-dev
+    libcoin-dev libsimage-dev qt6-image-formats-plugins
     zlib1g-dev libbz2-dev
     libcpp-httplib-dev
     libgtest-dev libbenchmark-dev

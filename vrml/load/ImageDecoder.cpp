@@ -2,10 +2,13 @@
 
 #include <Inventor/SbImage.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryFile>
 #include <cstring>
 #include <vector>
+
+#include "vrml/fetch/Url.h"
 
 namespace vrml {
 namespace {
@@ -43,9 +46,15 @@ std::unique_ptr<SbImage> decodeWithEngine(const QByteArray& bytes) {
 
 }  // namespace
 
-std::unique_ptr<SbImage> decodeImage(const QByteArray& bytes) {
+std::unique_ptr<SbImage> decodeImage(const QByteArray& bytes, const std::string& address) {
     QImage decoded;
     if (decoded.loadFromData(bytes) && !decoded.isNull()) {
+        return toEngineImage(decoded);
+    }
+    // Some formats (TGA) cannot be told from their bytes: the name says.
+    const QByteArray suffix =
+        QFileInfo(QString::fromStdString(splitFragment(address).first)).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty() && decoded.loadFromData(bytes, suffix.constData()) && !decoded.isNull()) {
         return toEngineImage(decoded);
     }
     return decodeWithEngine(bytes);

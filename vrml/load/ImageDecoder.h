@@ -5,12 +5,14 @@
 // image library reads (SGI RGB among them).
 #include <QByteArray>
 #include <memory>
+#include <string>
 
 class SbImage;
 
 namespace vrml {
 
-// Null when neither can read it.
-std::unique_ptr<SbImage> decodeImage(const QByteArray& bytes);
+// Null when neither can read it; address (where the bytes came from) names
+// the format when the bytes cannot.
+std::unique_ptr<SbImage> decodeImage(const QByteArray& bytes, const std::string& address);
 
 }  // namespace vrml

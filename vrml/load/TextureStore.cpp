@@ -133,7 +133,7 @@ void TextureStore::fetch(const std::string& address) {
             arrived(address, nullptr, r.error);
             return;
         }
-        std::unique_ptr<SbImage> image = decodeImage(r.data);
+        std::unique_ptr<SbImage> image = decodeImage(r.data, address);
         if (!image) {
             arrived(address, nullptr, "Could not load " + address + ": " + kNotAnImage);
             return;
