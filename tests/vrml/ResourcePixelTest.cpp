@@ -42,7 +42,7 @@ std::string sgiBytes(QRgb colour, int side = 4) {
     put16(4, 3);    // dimensions
     put16(6, side);
     put16(8, side);
-    put16(10, 3);  // channels
+    put16(10, 3);                      // channels
     out[19] = static_cast<char>(255);  // largest value
     for (int channel : {qRed(colour), qGreen(colour), qBlue(colour)}) {
         out += std::string(static_cast<std::size_t>(side * side), static_cast<char>(channel));
@@ -80,9 +80,10 @@ TEST_F(ResourcePixelTest, ImagesOfMoreFormatsAreDrawn) {
 TEST_F(ResourcePixelTest, TheNextUrlOfAListIsTriedWhenOneFails) {
     dir.write("blue.png", qvtest::pngBytes(qRgb(0, 0, 255)));
     dir.write("junk.png", "not an image");
-    dir.write("part.wrl", "#VRML V2.0 utf8\nTransform { translation 0 2 0 children Shape { "
-                          "appearance Appearance { material Material { diffuseColor 1 0 0 } } "
-                          "geometry Box { size 1 1 1 } } }");
+    dir.write("part.wrl",
+              "#VRML V2.0 utf8\nTransform { translation 0 2 0 children Shape { "
+              "appearance Appearance { material Material { diffuseColor 1 0 0 } } "
+              "geometry Box { size 1 1 1 } } }");
     dir.write("sky.png", qvtest::pngBytes(qRgb(0, 255, 0)));
     ASSERT_TRUE(load(world("list.wrl", R"(
 Viewpoint { position 0 0 6 }
@@ -100,9 +101,10 @@ Shape { appearance Appearance { texture ImageTexture { url ["missing.png" "junk.
 TEST_F(ResourcePixelTest, Vrml1InlinesAreFetchedAndDrawn) {
     dir.write("part1.wrl",
               "#VRML V1.0 ascii\nSeparator { Material { diffuseColor 1 0 0 } Cube { } }\n");
-    ASSERT_TRUE(load(dir.write("top.wrl", "#VRML V1.0 ascii\nSeparator {\n"
-                                          "  Info { string \"a \\\"quoted\\\"\nword\" }\n"
-                                          "  WWWInline { name \"part1.wrl\" }\n}\n")));
+    ASSERT_TRUE(load(dir.write("top.wrl",
+                               "#VRML V1.0 ascii\nSeparator {\n"
+                               "  Info { string \"a \\\"quoted\\\"\nword\" }\n"
+                               "  WWWInline { name \"part1.wrl\" }\n}\n")));
     EXPECT_TRUE(reddish(centre()));
 }
 
@@ -121,6 +123,26 @@ Separator {
     // Seen 0.3 rad high the cube fills near a quarter of the view either way.
     EXPECT_TRUE(reddish(img.pixel(kSize / 2, kSize / 2 - 15)));
     EXPECT_EQ(img.pixel(kSize / 2, 5), qRgb(0, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResourcePixelTest, AnExternProtoNamingABuiltInNodeIsThatNode) {
+    // Under a name of its own (the file before it cannot be had, the URN is
+    // next) and under the node's own name.
+    ASSERT_TRUE(load(world("urn.wrl", std::string(kBlack) + R"(
+EXTERNPROTO Moved [ field MFNode children exposedField SFVec3f translation ]
+  [ "missing.wrl" "urn:web3d:vrml97:node:Transform" ]
+EXTERNPROTO Shape [ exposedField SFNode appearance exposedField SFNode geometry ]
+  "urn:web3d:vrml97:node:Shape"
+Moved { translation 1 0 0 children Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } }
+  geometry Box { } } }
+)")));
+    const QImage img = draw();
+    EXPECT_TRUE(reddish(img.pixel(kSize / 2 + 25, kSize / 2)));
+    EXPECT_EQ(img.pixel(kSize / 2 - 25, kSize / 2), qRgb(0, 0, 0));  // moved to the right
 }
 
 }  // namespace

@@ -252,6 +252,8 @@ TEST_F(WorldWriterTest, AWorldOfOneNodeStaysOneNode) {
 
 TEST_F(WorldWriterTest, AVrml1WorldIsSavedAsVrml1) {
     dir.write("tex/a.png", qvtest::pngBytes(qRgb(255, 255, 0)));
+    dir.write("parts/one.wrl",
+              "#VRML V1.0 ascii\nSeparator { Cube {} }\n");  // the WWWInline's file
     ASSERT_TRUE(loadAll(dir.write("v1.wrl", R"(#VRML V1.0 ascii
 Separator {
   DEF Cam PerspectiveCamera { position 0 0 10 }

@@ -4,6 +4,7 @@
 
 #include "vrml/fetch/Url.h"
 #include "vrml/load/SceneResources.h"
+#include "vrml/text/ExternProtoEdits.h"
 #include "vrml/text/TextFormat.h"
 
 namespace vrml {
@@ -62,6 +63,7 @@ struct ExternLinker::Decl {
     std::string url;       // Chosen: the URL that holds it
     bool relink = false;   // Chosen: the engine must be given url alone
     bool standIn = false;  // the engine could not be given it after all
+    std::string builtIn;   // Chosen: the built-in node its URN names
     std::vector<std::string> dropFields;
     std::vector<std::string> reasons;  // why URLs were passed over
     std::string warning;
@@ -166,6 +168,11 @@ void ExternLinker::advance(Decl& decl) {
 
 // True when the URL decides the declaration, or must be waited for.
 bool ExternLinker::tryUrl(Decl& decl, const std::string& url) {
+    if (const auto node = builtInNodeNamed(url)) {
+        decl.state = Decl::State::Chosen;
+        decl.builtIn = *node;
+        return true;
+    }
     const auto [target, name] = splitFragment(resolveAddress(decl.doc, url));
     if (target == decl.doc) {
         if (const ProtoOutline* own = ownEarlier(decl, name)) {
@@ -257,6 +264,11 @@ ExternVerdict ExternLinker::verdictFor(const Doc& doc, const ProtoOutline& outli
             }
             return v;
         }
+        if (!decl->builtIn.empty()) {
+            v.kind = ExternVerdict::Kind::BuiltIn;
+            v.url = decl->builtIn;
+            return v;
+        }
         v.kind = decl->relink ? ExternVerdict::Kind::Relink : ExternVerdict::Kind::Keep;
         v.url = decl->url;
         v.dropFields = decl->dropFields;
@@ -267,8 +279,9 @@ ExternVerdict ExternLinker::verdictFor(const Doc& doc, const ProtoOutline& outli
 
 std::string ExternLinker::textOf(Doc& doc, std::vector<std::string>* warnings) {
     const bool secondPass = std::any_of(decls_.begin(), decls_.end(), [&](const auto& d) {
-        return d->doc == doc.address && (d->state != Decl::State::Chosen || d->standIn ||
-                                         d->relink || !d->dropFields.empty());
+        return d->doc == doc.address &&
+               (d->state != Decl::State::Chosen || d->standIn || d->relink ||
+                !d->dropFields.empty() || !d->builtIn.empty());
     });
     if (secondPass) {
         SanitizeOptions options = optionsFor(doc.address);

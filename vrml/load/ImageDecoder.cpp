@@ -52,8 +52,10 @@ std::unique_ptr<SbImage> decodeImage(const QByteArray& bytes, const std::string&
         return toEngineImage(decoded);
     }
     // Some formats (TGA) cannot be told from their bytes: the name says.
-    const QByteArray suffix =
-        QFileInfo(QString::fromStdString(splitFragment(address).first)).suffix().toLower().toLatin1();
+    const QByteArray suffix = QFileInfo(QString::fromStdString(splitFragment(address).first))
+                                  .suffix()
+                                  .toLower()
+                                  .toLatin1();
     if (!suffix.isEmpty() && decoded.loadFromData(bytes, suffix.constData()) && !decoded.isNull()) {
         return toEngineImage(decoded);
     }

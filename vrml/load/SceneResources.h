@@ -15,8 +15,9 @@ namespace vrml {
 using ImageUrls = std::vector<std::string>;
 
 struct SceneResources {
-    std::vector<SoNode*> inlines;     // Inlines and WWWInlines in scene order, each once; the scene holds them
-    std::vector<ImageUrls> images;    // absolute addresses, each list once
+    std::vector<SoNode*>
+        inlines;  // Inlines and WWWInlines in scene order, each once; the scene holds them
+    std::vector<ImageUrls> images;  // absolute addresses, each list once
 };
 
 // address: the document the scene was read from; empty leaves URLs as they are.

@@ -22,7 +22,8 @@ constexpr const char* kNoUrl = "no image URL";
 // A texture node or a request waiting for the first image of its list that
 // can be had; at is the one tried now.
 struct TextureStore::Waiter {
-    SoVRMLImageTexture* node = nullptr;  // referenced
+    SoVRMLImageTexture* node = nullptr;  // referenced while it waits
+    bool held = false;
     std::uint64_t request = 0;
     std::vector<std::string> urls;
     std::size_t at = 0;
@@ -68,8 +69,7 @@ int TextureStore::prequalify(const SbString& url, void*, SoVRMLImageTexture* nod
             w.urls.push_back(base.empty() ? absoluteAddress(ref) : resolveAddress(base, ref));
         }
     }
-    node->ref();
-    w.node = node;
+    w.node = node;  // the engine may be reading it: not referenced unless it waits
     instance().advance(std::move(w));
     return TRUE;
 }
@@ -89,6 +89,10 @@ void TextureStore::advance(Waiter w) {
             continue;
         }
         fetch(address);
+        if (w.node != nullptr && !w.held) {
+            w.node->ref();
+            w.held = true;
+        }
         entries_[address]->waiters.push_back(std::move(w));
         return;
     }
@@ -103,7 +107,9 @@ void TextureStore::deliver(const Waiter& w, const SbImage* image) {
         if (image != nullptr) {
             w.node->setImage(*image);
         }
-        w.node->unref();
+        if (w.held) {
+            w.node->unref();
+        }
         return;
     }
     // Answered from the event loop, as for a fetch.

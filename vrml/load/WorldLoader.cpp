@@ -10,8 +10,8 @@
 #include "vrml/fetch/Fetcher.h"
 #include "vrml/fetch/Url.h"
 #include "vrml/load/DocumentParser.h"
-#include "vrml/load/InlineNodes.h"
 #include "vrml/load/ExternLinker.h"
+#include "vrml/load/InlineNodes.h"
 #include "vrml/load/TextureStore.h"
 #include "vrml/text/LoadSlices.h"
 #include "vrml/text/Sanitizer.h"
@@ -80,13 +80,13 @@ struct WorldLoader::Job {
 struct WorldLoader::InlineWatch {
     WorldLoader* loader = nullptr;
     std::uint64_t id = 0;
-    SoNode* node = nullptr;          // an Inline or a WWWInline, referenced
-    Referrer from;                   // the document it is in
-    std::vector<std::string> docs;   // the documents its URLs name, tried in order
-    std::size_t tried = 0;           // the one loading or shown
-    std::string shown;               // the document it shows, or is loading
-    std::uint64_t load = 0;          // answers to older loads are dropped
-    bool pending = false;            // counted among the pending resources
+    SoNode* node = nullptr;         // an Inline or a WWWInline, referenced
+    Referrer from;                  // the document it is in
+    std::vector<std::string> docs;  // the documents its URLs name, tried in order
+    std::size_t tried = 0;          // the one loading or shown
+    std::string shown;              // the document it shows, or is loading
+    std::uint64_t load = 0;         // answers to older loads are dropped
+    bool pending = false;           // counted among the pending resources
     SoFieldSensor sensor;
 
     InlineWatch() = default;
@@ -337,8 +337,7 @@ void WorldLoader::loadResources(SoNode* scene, const std::string& address, std::
         fetched ? std::move(parsedResources_) : collectResources(scene, address);
     parsed_ = SceneRef();
     parsedResources_ = {};
-    loadResourcesWithin(found,
-                        Referrer{address, {address}, !fetched || !isRemote(address), owner});
+    loadResourcesWithin(found, Referrer{address, {address}, !fetched || !isRemote(address), owner});
 }
 
 void WorldLoader::dropResources(std::uint64_t owner) {
@@ -445,7 +444,7 @@ void WorldLoader::startInlineDocument(InlineWatch& watch, const std::string& doc
     job->resource = true;
     job->generation = resourceGeneration_;
     job->done = [this, id = watch.id, load = watch.load](LoadedDocument loaded,
-                                                        SceneResources found) {
+                                                         SceneResources found) {
         auto it = inlines_.find(id);
         if (it != inlines_.end() && it->second->load == load) {
             inlineLoaded(*it->second, std::move(loaded), found);

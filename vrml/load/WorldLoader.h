@@ -50,11 +50,11 @@ class WorldLoader : public QObject {
     struct Events {
         std::function<void(std::int64_t received, std::int64_t total)> progress;
         std::function<void(const std::string& warning)> warning;
-        std::function<void()> changed;               // a resource arrived: draw again
+        std::function<void()> changed;  // a resource arrived: draw again
         // The scene of an Inline, now in the world, and the owner of the
         // scene the Inline is in (see loadResources).
         std::function<void(SoNode*, std::uint64_t owner)> inlineArrived;
-        std::function<void()> finished;              // nothing more is pending
+        std::function<void()> finished;  // nothing more is pending
     };
 
     WorldLoader(const BrowserSettings& settings, Events events, QObject* parent = nullptr);

@@ -40,13 +40,15 @@ std::optional<WorldCameraView> firstWorldCamera(SoNode* scene) {
     return view;
 }
 
-#define QV_WORLD_CAMERA_SOURCE(Name, Base, EngineName)                    \
-    SO_NODE_SOURCE(Name);                                                 \
-    void Name::initClass() { SO_NODE_INIT_CLASS(Name, Base, EngineName); } \
-    Name::Name() {                                                        \
-        SO_NODE_CONSTRUCTOR(Name);                                        \
-        isBuiltIn = TRUE;                                                 \
-    }                                                                     \
+#define QV_WORLD_CAMERA_SOURCE(Name, Base, EngineName) \
+    SO_NODE_SOURCE(Name);                              \
+    void Name::initClass() {                           \
+        SO_NODE_INIT_CLASS(Name, Base, EngineName);    \
+    }                                                  \
+    Name::Name() {                                     \
+        SO_NODE_CONSTRUCTOR(Name);                     \
+        isBuiltIn = TRUE;                              \
+    }                                                  \
     void Name::GLRender(SoGLRenderAction*) {}
 
 QV_WORLD_CAMERA_SOURCE(WorldPerspectiveCamera, SoPerspectiveCamera, "PerspectiveCamera")

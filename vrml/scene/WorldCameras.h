@@ -13,25 +13,25 @@
 namespace vrml {
 
 struct WorldCameraView {
-    Pose pose;                       // in the world, with the transformations above it
+    Pose pose;                         // in the world, with the transformations above it
     std::optional<float> fieldOfView;  // a perspective camera's height angle
 };
 
 // The first camera of scene (the browser's own left out), if any.
 std::optional<WorldCameraView> firstWorldCamera(SoNode* scene);
 
-#define QV_WORLD_CAMERA(Name, Base, FileName)                                 \
-    class Name : public Base {                                                \
-        SO_NODE_HEADER(Name);                                                 \
-                                                                              \
-      public:                                                                 \
-        static void initClass();                                              \
-        Name();                                                               \
-        void GLRender(SoGLRenderAction* action) override;                     \
-        const char* getFileFormatName() const override { return FileName; }   \
-                                                                              \
-      protected:                                                              \
-        ~Name() override = default;                                           \
+#define QV_WORLD_CAMERA(Name, Base, FileName)                               \
+    class Name : public Base {                                              \
+        SO_NODE_HEADER(Name);                                               \
+                                                                            \
+      public:                                                               \
+        static void initClass();                                            \
+        Name();                                                             \
+        void GLRender(SoGLRenderAction* action) override;                   \
+        const char* getFileFormatName() const override { return FileName; } \
+                                                                            \
+      protected:                                                            \
+        ~Name() override = default;                                         \
     };
 
 QV_WORLD_CAMERA(WorldPerspectiveCamera, SoPerspectiveCamera, "PerspectiveCamera")

@@ -1,5 +1,9 @@
 #include "vrml/text/ExternProtoEdits.h"
 
+#include <Inventor/SbString.h>
+#include <Inventor/fields/SoField.h>
+#include <Inventor/nodes/SoNode.h>
+
 #include <algorithm>
 #include <map>
 
@@ -58,7 +62,69 @@ void makeStub(ProtoDecl& proto, const std::string& text, TextEdits& edits, SoTyp
     proto.firstSeen = true;
 }
 
+// The built-in node's own value of a field, as written in a file.
+std::string builtInValue(SoNode* node, const std::string& field) {
+    SoField* f = node->getField(SbName(field.c_str()));
+    if (f == nullptr) {
+        return {};
+    }
+    SbString value;
+    f->get(value);
+    return value.getString();
+}
+
+// A PROTO whose body is the built-in node, every field of the interface
+// handed to the field of that name (those the node lacks are dropped); an
+// EXTERNPROTO of the node's own name simply goes, and the name means the node.
+void makeBuiltIn(ProtoDecl& proto, const std::string& text, TextEdits& edits,
+                 const std::string& node) {
+    const SoType type = SoType::fromName(SbName(("VRML" + node).c_str()));
+    if (proto.name == node) {
+        edits.blank(proto.begin, proto.end);
+        proto.blanked = true;
+        return;
+    }
+    auto* instance = static_cast<SoNode*>(type.createInstance());
+    instance->ref();
+    std::string body = "{ " + node + " { ";
+    std::vector<std::string> lacking;
+    for (const DeclaredField& d : proto.declared) {
+        if (instance->getField(SbName(d.field.name.c_str())) == nullptr) {
+            lacking.push_back(d.field.name);
+            continue;
+        }
+        if (takesValue(d.field)) {
+            edits.replace(d.nameAt, d.field.name,
+                          d.field.name + " " + builtInValue(instance, d.field.name));
+        }
+        body += d.field.name + " IS " + d.field.name + " ";
+    }
+    instance->unref();
+    dropFields(lacking, proto, edits);
+    body += "} }";
+    edits.replace(proto.begin, kExternKeyword, kProtoKeyword);
+    replaceUrls(proto, text, edits, body);
+    proto.external = false;
+    proto.urls.clear();
+    proto.firstType = type;
+    proto.firstSeen = true;
+}
+
 }  // namespace
+
+std::optional<std::string> builtInNodeNamed(const std::string& url) {
+    constexpr std::string_view kPrefix = "urn:web3d:vrml97:node:";
+    if (url.rfind(kPrefix, 0) != 0) {
+        return std::nullopt;
+    }
+    const std::string name = url.substr(kPrefix.size());
+    const SoType type = SoType::fromName(SbName(("VRML" + name).c_str()));
+    if (name.empty() || type.isBad() || !type.isDerivedFrom(SoNode::getClassTypeId()) ||
+        !type.canCreateInstance()) {
+        return std::nullopt;
+    }
+    return name;
+}
 
 std::string defaultFieldValue(const std::string& type) {
     static const std::map<std::string, std::string, std::less<>> kValues = {
@@ -96,6 +162,9 @@ void applyExternVerdict(const ExternVerdict& verdict, ProtoDecl& proto, const st
             break;
         case ExternVerdict::Kind::Stub:
             makeStub(proto, text, edits, groupType);
+            break;
+        case ExternVerdict::Kind::BuiltIn:
+            makeBuiltIn(proto, text, edits, verdict.url);
             break;
     }
 }

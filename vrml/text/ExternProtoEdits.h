@@ -1,8 +1,10 @@
 #pragma once
 // Rewrites an EXTERNPROTO declaration of a text being scanned as the loader
-// decided: another URL, fewer fields, or an empty PROTO in its place.
+// decided: another URL, fewer fields, a built-in node or an empty PROTO in
+// its place.
 #include <Inventor/SoType.h>
 
+#include <optional>
 #include <string>
 
 #include "vrml/text/Sanitizer.h"
@@ -17,6 +19,10 @@ ProtoOutline outlineOf(const ProtoDecl& proto);
 // groupType: the class a stub's instances have (they are empty Groups).
 void applyExternVerdict(const ExternVerdict& verdict, ProtoDecl& proto, const std::string& text,
                         TextEdits& edits, SoType groupType);
+
+// The built-in VRML97 node a URN names ("urn:web3d:vrml97:node:Transform"
+// names Transform), if it names one.
+std::optional<std::string> builtInNodeNamed(const std::string& url);
 
 // The value a field of that type has when nothing is said ("0 0 0", "[ ]").
 std::string defaultFieldValue(const std::string& type);

@@ -1,5 +1,5 @@
-#include "vrml/text/Vrml1Strings.h"
 #include "vrml/text/Sanitizer.h"
+#include "vrml/text/Vrml1Strings.h"
 
 #include <algorithm>
 #include <cstring>

@@ -31,9 +31,10 @@ struct ProtoOutline {
 // the files it names are in.
 struct ExternVerdict {
     enum class Kind {
-        Keep,    // as it is
-        Relink,  // with url as its only URL
-        Stub,    // as a PROTO of the same interface (default values) whose body is an empty Group
+        Keep,     // as it is
+        Relink,   // with url as its only URL
+        Stub,     // as a PROTO of the same interface (default values) whose body is an empty Group
+        BuiltIn,  // as the built-in node url names (its URN named it)
     };
     Kind kind = Kind::Keep;
     std::string url;
