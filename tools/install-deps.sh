@@ -12,7 +12,7 @@ PACKAGES=(
     libgtest-dev libbenchmark-dev
     libegl-dev libegl-mesa0 libxext-dev
     xvfb xauth libgl1-mesa-dri
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-droid-fallback
     perl
     view3dscene
 )
