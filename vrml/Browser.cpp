@@ -276,6 +276,7 @@ struct Browser::Impl {
         world = doc.scene;
         worldVersion = doc.version;
         graph.setWorld(world.get());
+        graph.setPixelLighting(doc.version != 1);
         url = address;
         boundName.clear();
         const SceneInventory inv = absorb(worldPart, world.get(), true);

@@ -57,4 +57,48 @@ TEST_F(LightPixelTest, TopLevelLightsLightTheirFileOnly) {
     EXPECT_GT(qGreen(inlined), 200);
 }
 
+TEST_F(LightPixelTest, ALightNearTheMiddleOfALargeFloorLightsItThere) {
+    // The floor's corners are far from the light: lit only at its corners it
+    // would be dark all over.
+    for (const char* light : {"PointLight { location 0 1 0 radius 50 }",
+                              "SpotLight { location 0 1 0 direction 0 -1 0 radius 50 "
+                              "cutOffAngle 1.2 beamWidth 1.0 }"}) {
+        ASSERT_TRUE(load(world("floor.wrl", std::string(R"(
+Background { skyColor 0 0 0 }
+NavigationInfo { headlight FALSE }
+Viewpoint { position 0 8 12 orientation 1 0 0 -0.6 }
+Shape { appearance Appearance { material Material { diffuseColor 1 1 1 } }
+  geometry IndexedFaceSet { coord Coordinate { point [-10 0 -10, 10 0 -10, 10 0 10, -10 0 10] }
+                            coordIndex [3 2 1 0 -1] } }
+)") + light)));
+        const QImage img = draw();
+        // Straight below the light the floor is near white, far off it is dim.
+        const QPoint below(kSize / 2, kSize / 2);
+        EXPECT_GT(qGray(img.pixel(below)), 200) << light;
+        EXPECT_LT(qGray(img.pixel(kSize / 2, kSize - 5)), 150) << light;
+    }
+}
+
+TEST_F(LightPixelTest, FogVertexColoursAndUnlitShapesStillDraw) {
+    // A white box 10 m off in red fog of 20 m: half way to the fog's colour.
+    ASSERT_TRUE(load(world("fog.wrl", R"(
+Background { skyColor 0 0 0 }
+Viewpoint { position 0 0 10 }
+Fog { color 1 0 0 visibilityRange 20 }
+Shape { appearance Appearance { material Material { diffuseColor 0 0 1 } } geometry Box { size 4 4 0.1 } }
+Transform { translation 0 -3 0 children Shape { geometry IndexedFaceSet {
+  coord Coordinate { point [-2 -0.5 0, 2 -0.5 0, 2 0.5 0, -2 0.5 0] } coordIndex [0 1 2 3 -1]
+  color Color { color [0 1 0] } colorPerVertex FALSE } } }
+)")));
+    const QImage img = draw();
+    const QRgb fogged = img.pixel(kSize / 2, kSize / 2);
+    EXPECT_NEAR(qRed(fogged), 128, 25);
+    EXPECT_GT(qBlue(fogged), 80);
+    // The green face (a colour of its own, no material: unlit) half in the fog too.
+    const QRgb coloured = img.pixel(kSize / 2, kSize / 2 + 58);
+    EXPECT_NEAR(qGreen(coloured), 128, 25);
+    EXPECT_NEAR(qRed(coloured), 128, 25);
+    EXPECT_LT(qBlue(coloured), 20);
+}
+
 }  // namespace

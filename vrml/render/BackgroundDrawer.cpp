@@ -10,7 +10,9 @@
 #include <cmath>
 
 // The GL 2 calls straight from the GL library, whichever context is current.
+#ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES
+#endif
 #include <GL/gl.h>
 #include <GL/glext.h>
 

@@ -19,6 +19,7 @@
 
 #include "vrml/render/BackgroundDrawer.h"
 #include "vrml/render/EngineTypes.h"
+#include "vrml/render/PixelLighting.h"
 
 namespace vrml {
 
@@ -32,10 +33,12 @@ SceneGraph::SceneGraph(Camera& camera)
       world_(new SoSeparator),
       avatar_(new SoSeparator),
       avatarPlace_(new SoTransform),
-      backgroundDrawer_(std::make_unique<BackgroundDrawer>()) {
+      backgroundDrawer_(std::make_unique<BackgroundDrawer>()),
+      lighting_(std::make_unique<PixelLighting>()) {
     root_->ref();
     root_->setName("QuorvaneRoot");
     root_->addChild(camera_.node());
+    root_->addChild(lighting_->node());
     setup_->setCallback(&SceneGraph::frameSetup, this);
     root_->addChild(setup_);
     auto* light = new SoTransformSeparator;
@@ -156,6 +159,10 @@ void SceneGraph::setAvatar(SoNode* figure) {
     }
 }
 
+void SceneGraph::setPixelLighting(bool on) {
+    lighting_->setEnabled(on);
+}
+
 void SceneGraph::setGlobalLights(const std::vector<SoPath*>& lights) {
     for (SoPath* p : lights) {
         p->ref();
@@ -205,6 +212,7 @@ void SceneGraph::frameSetup(void* data, SoAction* action) {
     // The engine's own draw styles skip its primitives (Box, Sphere ...);
     // the polygon mode reaches every face it draws.
     const std::string& mode = self->renderMode_;
+    PixelLighting::setFrame(self->frameLook());
     if (mode == "Flat") {
         SoLazyElement::setShadeModel(gl->getState(), TRUE);
     }
@@ -212,6 +220,17 @@ void SceneGraph::frameSetup(void* data, SoAction* action) {
                                      : mode == "Vertices" ? GL_POINT
                                                           : GL_FILL);
     glPointSize(mode == "Vertices" ? 3.0f : 1.0f);
+}
+
+FrameLook SceneGraph::frameLook() const {
+    FrameLook look;
+    look.flat = renderMode_ == "Flat";
+    if (fog_ != nullptr && fog_->visibilityRange.getValue() > 0) {
+        look.fogType = fog_->fogType.getValue() == "EXPONENTIAL" ? 2 : 1;
+        look.fogRange = fog_->visibilityRange.getValue();
+        fog_->color.getValue().getValue(look.fogColour[0], look.fogColour[1], look.fogColour[2]);
+    }
+    return look;
 }
 
 void SceneGraph::frameEnd(void*, SoAction* action) {

@@ -31,6 +31,8 @@ class SoPath;
 namespace vrml {
 
 class BackgroundDrawer;
+class PixelLighting;
+struct FrameLook;
 class BoundBackground;
 class BoundFog;
 
@@ -57,6 +59,8 @@ class SceneGraph {
     void setBoundBackground(BoundBackground* background);
     void setBoundFog(BoundFog* fog);
     void setAvatar(SoNode* figure);  // null removes it
+    // Light for every pixel (VRML97 worlds) or at the corners (VRML 1.0).
+    void setPixelLighting(bool on);
     // The PointLights and SpotLights to switch on at the start of each frame,
     // each by its path from the root.
     void setGlobalLights(const std::vector<SoPath*>& lights);
@@ -66,6 +70,7 @@ class SceneGraph {
     static void frameEnd(void* self, SoAction* action);
     void switchOnLights(SoGLRenderAction* action);
     void drawBackground(SoGLRenderAction* action);
+    struct FrameLook frameLook() const;
 
     Camera& camera_;
     SoSeparator* root_;
@@ -79,6 +84,7 @@ class SceneGraph {
     BoundBackground* background_ = nullptr;
     SoPath* backgroundPath_ = nullptr;  // where it stands, for the turn of its parents
     std::unique_ptr<BackgroundDrawer> backgroundDrawer_;
+    std::unique_ptr<PixelLighting> lighting_;
     BoundFog* fog_ = nullptr;
     std::vector<SoPath*> lights_;
     std::string renderMode_ = "Gouraud";

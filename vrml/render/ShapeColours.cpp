@@ -4,6 +4,7 @@
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/misc/SoState.h>
 
+#include "vrml/render/PixelLighting.h"
 #include "vrml/render/Replacements.h"
 
 namespace vrml {
@@ -41,6 +42,7 @@ bool DrawnShape::hasMaterial() const {
 }
 
 void DrawnShape::GLRender(SoGLRenderAction* action) {
+    PixelLighting::tellLights(action->getState());
     if (hasMaterial()) {
         SoVRMLShape::GLRender(action);
         return;
