@@ -6,9 +6,8 @@
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
-#include <Inventor/actions/SoSearchAction.h>
-#include <Inventor/lists/SoPathList.h>
 
+#include "vrml/load/SceneSearch.h"
 #include "vrml/render/Replacements.h"
 
 namespace vrml {
@@ -56,46 +55,42 @@ ProximitySensors::~ProximitySensors() {
 }
 
 void ProximitySensors::clear() {
-    for (SoPath* p : paths_) {
-        p->unref();
+    for (const Found& f : found_) {
+        f.path->unref();
     }
-    paths_.clear();
+    found_.clear();
 }
 
 void ProximitySensors::find(SoNode* root, SoNode* skip) {
     clear();
-    SoSearchAction search;
-    search.setType(SoVRMLProximitySensor::getClassTypeId());
-    search.setInterest(SoSearchAction::ALL);
-    search.setSearchingAll(TRUE);
-    search.apply(root);
-    const SoPathList& found = search.getPaths();
-    for (int i = 0; i < found.getLength(); ++i) {
-        if (skip != nullptr && found[i]->containsNode(skip)) {
-            continue;
+    SceneSearch search({SoVRMLProximitySensor::getClassTypeId()}, true);
+    search.run(root, [&](std::size_t, SoNode* node, const ScenePlace& place) {
+        SoPath* path = place.newPath();
+        path->ref();
+        if (skip != nullptr && path->containsNode(skip)) {
+            path->unref();
+            return;
         }
-        SoPath* p = found[i]->copy();
-        p->ref();
-        paths_.push_back(p);
-    }
+        found_.push_back({path, static_cast<SoVRMLProximitySensor*>(node)});
+    });
 }
 
 void ProximitySensors::viewerAt(const Pose& viewer) {
-    if (paths_.empty()) {
+    if (found_.empty()) {
         return;
     }
     SoGetMatrixAction matrix{SbViewportRegion(100, 100)};
     // A route from one sensor may change what the others stand under.
-    const std::vector<SoPath*> paths = paths_;
-    for (SoPath* p : paths) {
-        p->ref();
+    const std::vector<Found> found = found_;
+    for (const Found& f : found) {
+        f.path->ref();
     }
-    for (SoPath* p : paths) {
-        matrix.apply(p);
-        report(static_cast<SoVRMLProximitySensor*>(p->getTail()), matrix.getMatrix(), viewer);
+    for (const Found& f : found) {
+        matrix.apply(f.path);
+        report(f.sensor, matrix.getMatrix(), viewer);
     }
-    for (SoPath* p : paths) {
-        p->unref();
+    for (const Found& f : found) {
+        f.path->unref();
     }
 }
 

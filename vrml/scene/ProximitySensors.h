@@ -25,12 +25,16 @@ class ProximitySensors {
     void find(SoNode* root, SoNode* skip);
     // Each sensor sends what it sees of a viewer with this pose.
     void viewerAt(const Pose& viewer);
-    std::size_t size() const { return paths_.size(); }
+    std::size_t size() const { return found_.size(); }
 
   private:
+    struct Found {
+        SoPath* path;  // referenced; it holds the sensor
+        SoVRMLProximitySensor* sensor;
+    };
     void clear();
 
-    std::vector<SoPath*> paths_;
+    std::vector<Found> found_;
 };
 
 // The engine's ProximitySensor, which sends nothing while it is drawn.

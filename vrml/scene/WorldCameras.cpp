@@ -23,6 +23,10 @@ std::optional<WorldCameraView> firstWorldCamera(SoNode* scene) {
         return std::nullopt;
     }
     path->ref();
+    if (!path->getTail()->isOfType(SoCamera::getClassTypeId())) {
+        path->unref();  // one inside an inlined file: not the world's own
+        return std::nullopt;
+    }
     auto* camera = static_cast<SoCamera*>(path->getTail());
     SoGetMatrixAction matrix{SbViewportRegion(100, 100)};
     matrix.apply(path);
