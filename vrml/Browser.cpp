@@ -522,7 +522,7 @@ struct Browser::Impl {
             camera.setFieldOfView(static_cast<SoVRMLViewpoint*>(vp)->fieldOfView.getValue());
             boundName = viewpointLabel(vp);
             applyPose(viewpointPose(vp));
-        } else if (const auto first = firstWorldCamera(world.get())) {
+        } else if (const auto first = worldCamera()) {
             animator.stop();
             camera.setFieldOfView(first->fieldOfView.value_or(0.785398f));
             applyPose(first->pose);
@@ -533,11 +533,15 @@ struct Browser::Impl {
         entryPose = camera.pose();
     }
 
+    // Only VRML 1.0 worlds have cameras of their own.
+    std::optional<WorldCameraView> worldCamera() const {
+        return worldVersion == 1 ? firstWorldCamera(world.get()) : std::nullopt;
+    }
+
     // Inlines that arrive while the world is still as it was shown can
     // change what framing it whole means; once the user moved, they cannot.
     void reframeIfUntouched() {
-        if (viewpoints.bound() != nullptr || animator.running() ||
-            firstWorldCamera(world.get()).has_value()) {
+        if (viewpoints.bound() != nullptr || animator.running() || worldCamera().has_value()) {
             return;
         }
         const Pose now = camera.pose();
