@@ -330,7 +330,11 @@ struct Browser::Impl {
     // Something in the world moved (a route, an animation): the clipping
     // planes keep all of it in view.
     void contentChanged() {
-        worldBox = sceneBox();
+        const SbBox3f box = sceneBox();
+        if (box.getMin() == worldBox.getMin() && box.getMax() == worldBox.getMax()) {
+            return;
+        }
+        worldBox = box;
         camera.fitClipping(worldBox, avatarRadius, visibilityLimit);
     }
 

@@ -106,6 +106,8 @@ Transform { translation 0 0.5 0 children Shape {
     keep(before, "ground-before");
     ASSERT_EQ(count(before, kBottomRows, skyBlue), area(kBottomRows));
     run(ID_CREATE_GROUND);
+    // The ground's image arrives a little later.
+    qvtest::waitUntil([&] { return shades(draw(), kBottomRows) > 10; }, 3000);
     const QImage after = draw();
     keep(after, "ground-after");
     EXPECT_EQ(count(after, kBottomRows, skyBlue), 0);
@@ -145,6 +147,11 @@ Shape { geometry Box { size 0.2 0.2 0.2 } }
 )"));
     ASSERT_EQ(count(draw(), kWhole, skyBlue), area(kWhole) - count(draw(), kWhole, star));
     run(ID_CHANGE_SKY);
+    // The sensor is seen in one frame, binds the sky through its route, and
+    // the next frame shows it.
+    ASSERT_TRUE(qvtest::waitUntil([&] { return count(draw(), kWhole, skyBlue) == 0; }, 3000));
+    ASSERT_TRUE(qvtest::waitUntil([&] { return count(draw(), kWhole, star) > 10; },
+                                  3000));  // its images are in
     const QImage space = draw();
     keep(space, "sky-bound");
     EXPECT_EQ(count(space, kWhole, skyBlue), 0);

@@ -2,8 +2,10 @@
 
 #include <Inventor/SbImage.h>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryFile>
 #include <cstring>
 #include <vector>
@@ -58,6 +60,14 @@ std::unique_ptr<SbImage> decodeImage(const QByteArray& bytes, const std::string&
                                   .toLatin1();
     if (!suffix.isEmpty() && decoded.loadFromData(bytes, suffix.constData()) && !decoded.isNull()) {
         return toEngineImage(decoded);
+    }
+    // A format the window system knows but could not read is broken; only
+    // the others go to the engine's reader.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    if (!QImageReader::imageFormat(&buffer).isEmpty()) {
+        return nullptr;
     }
     return decodeWithEngine(bytes);
 }

@@ -133,8 +133,13 @@ void Camera::fitClipping(const SbBox3f& box, float avatarRadius, float visibilit
         farD = std::min(farD, visibilityLimit);
         nearD = std::min(nearD, farD * 0.5f);
     }
-    node_->nearDistance.setValue(nearD);
-    node_->farDistance.setValue(farD);
+    // Set only when they change: each setting asks for another frame.
+    if (node_->nearDistance.getValue() != nearD) {
+        node_->nearDistance.setValue(nearD);
+    }
+    if (node_->farDistance.getValue() != farD) {
+        node_->farDistance.setValue(farD);
+    }
 }
 
 bool Camera::boxInView(const SbBox3f& box, const Pose& from) const {
