@@ -134,9 +134,7 @@ void DrawnText::generatePrimitives(SoAction* action) {
 }
 
 void installDrawnText() {
-    DrawnText::initClass();
-    replaceType(SoVRMLText::getClassTypeId(), DrawnText::getClassTypeId(),
-                &createReplacement<DrawnText>);
+    installReplacement<DrawnText, SoVRMLText>();
 }
 
 }  // namespace vrml

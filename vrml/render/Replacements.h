@@ -17,4 +17,25 @@ void* createReplacement() {
     return new T;
 }
 
+// Registers Ours and makes the parser create it where it would create Engines.
+template <typename Ours, typename Engines>
+void installReplacement() {
+    Ours::initClass();
+    replaceType(Engines::getClassTypeId(), Ours::getClassTypeId(), &createReplacement<Ours>);
+}
+
 }  // namespace vrml
+
+// The type system's part of a replacement Name of Base, written under the
+// engine's own name of Base.
+#define QV_REPLACEMENT_SOURCE(Name, Base, EngineName) \
+    SO_NODE_SOURCE(Name);                             \
+    void Name::initClass() {                          \
+        SO_NODE_INIT_CLASS(Name, Base, EngineName);   \
+    }                                                 \
+    Name::Name() {                                    \
+        SO_NODE_CONSTRUCTOR(Name);                    \
+        isBuiltIn = TRUE;                             \
+    }
+
+namespace vrml {}  // namespace vrml

@@ -75,16 +75,7 @@ SoNode* inlineTop(SoVRMLInline* node) {
 
 }  // namespace
 
-SO_NODE_SOURCE(ScopedDirectionalLight);
-
-void ScopedDirectionalLight::initClass() {
-    SO_NODE_INIT_CLASS(ScopedDirectionalLight, SoVRMLDirectionalLight, "VRMLDirectionalLight");
-}
-
-ScopedDirectionalLight::ScopedDirectionalLight() {
-    SO_NODE_CONSTRUCTOR(ScopedDirectionalLight);
-    isBuiltIn = TRUE;
-}
+QV_REPLACEMENT_SOURCE(ScopedDirectionalLight, SoVRMLDirectionalLight, "VRMLDirectionalLight")
 
 void ScopedDirectionalLight::GLRender(SoGLRenderAction*) {}
 
@@ -98,54 +89,34 @@ void switchOnTopLevelLights(SoGLRenderAction* action, SoNode* top) {
     }
 }
 
-#define QV_SCOPED_LIGHTS_TYPE(Name, Base, EngineName) \
-    SO_NODE_SOURCE(Name);                             \
-    void Name::initClass() {                          \
-        SO_NODE_INIT_CLASS(Name, Base, EngineName);   \
-    }                                                 \
-    Name::Name() {                                    \
-        SO_NODE_CONSTRUCTOR(Name);                    \
-        isBuiltIn = TRUE;                             \
-    }
 #define QV_SCOPED_LIGHTS_METHOD(Name, Base, Method, Lit)                      \
     void Name::Method(SoGLRenderAction* action) {                             \
         drawLit(action, Lit, ownMatrix(this), [&] { Base::Method(action); }); \
     }
 
-QV_SCOPED_LIGHTS_TYPE(ScopedGroup, SoVRMLGroup, "VRMLGroup")
+QV_REPLACEMENT_SOURCE(ScopedGroup, SoVRMLGroup, "VRMLGroup")
 QV_SCOPED_LIGHTS_METHOD(ScopedGroup, SoVRMLGroup, GLRenderBelowPath, this)
 QV_SCOPED_LIGHTS_METHOD(ScopedGroup, SoVRMLGroup, GLRenderInPath, this)
-QV_SCOPED_LIGHTS_TYPE(ScopedTransform, SoVRMLTransform, "VRMLTransform")
+QV_REPLACEMENT_SOURCE(ScopedTransform, SoVRMLTransform, "VRMLTransform")
 QV_SCOPED_LIGHTS_METHOD(ScopedTransform, SoVRMLTransform, GLRenderBelowPath, this)
 QV_SCOPED_LIGHTS_METHOD(ScopedTransform, SoVRMLTransform, GLRenderInPath, this)
-QV_SCOPED_LIGHTS_TYPE(ScopedCollision, SoVRMLCollision, "VRMLCollision")
+QV_REPLACEMENT_SOURCE(ScopedCollision, SoVRMLCollision, "VRMLCollision")
 QV_SCOPED_LIGHTS_METHOD(ScopedCollision, SoVRMLCollision, GLRenderBelowPath, this)
 QV_SCOPED_LIGHTS_METHOD(ScopedCollision, SoVRMLCollision, GLRenderInPath, this)
-QV_SCOPED_LIGHTS_TYPE(ScopedAnchor, SoVRMLAnchor, "VRMLAnchor")
+QV_REPLACEMENT_SOURCE(ScopedAnchor, SoVRMLAnchor, "VRMLAnchor")
 QV_SCOPED_LIGHTS_METHOD(ScopedAnchor, SoVRMLAnchor, GLRender, this)
-QV_SCOPED_LIGHTS_TYPE(ScopedInline, SoVRMLInline, "VRMLInline")
+QV_REPLACEMENT_SOURCE(ScopedInline, SoVRMLInline, "VRMLInline")
 QV_SCOPED_LIGHTS_METHOD(ScopedInline, SoVRMLInline, GLRender, inlineTop(this))
 
-#undef QV_SCOPED_LIGHTS_TYPE
 #undef QV_SCOPED_LIGHTS_METHOD
 
-namespace {
-
-template <typename Ours, typename Engines>
-void replace() {
-    Ours::initClass();
-    replaceType(Engines::getClassTypeId(), Ours::getClassTypeId(), &createReplacement<Ours>);
-}
-
-}  // namespace
-
 void installScopedLights() {
-    replace<ScopedDirectionalLight, SoVRMLDirectionalLight>();
-    replace<ScopedGroup, SoVRMLGroup>();
-    replace<ScopedTransform, SoVRMLTransform>();
-    replace<ScopedCollision, SoVRMLCollision>();
-    replace<ScopedAnchor, SoVRMLAnchor>();
-    replace<ScopedInline, SoVRMLInline>();
+    installReplacement<ScopedDirectionalLight, SoVRMLDirectionalLight>();
+    installReplacement<ScopedGroup, SoVRMLGroup>();
+    installReplacement<ScopedTransform, SoVRMLTransform>();
+    installReplacement<ScopedCollision, SoVRMLCollision>();
+    installReplacement<ScopedAnchor, SoVRMLAnchor>();
+    installReplacement<ScopedInline, SoVRMLInline>();
 }
 
 }  // namespace vrml

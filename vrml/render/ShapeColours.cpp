@@ -94,15 +94,9 @@ void EmissivePointSet::GLRender(SoGLRenderAction* action) {
 }
 
 void installShapeColours() {
-    DrawnShape::initClass();
-    EmissiveLineSet::initClass();
-    EmissivePointSet::initClass();
-    replaceType(SoVRMLShape::getClassTypeId(), DrawnShape::getClassTypeId(),
-                &createReplacement<DrawnShape>);
-    replaceType(SoVRMLIndexedLineSet::getClassTypeId(), EmissiveLineSet::getClassTypeId(),
-                &createReplacement<EmissiveLineSet>);
-    replaceType(SoVRMLPointSet::getClassTypeId(), EmissivePointSet::getClassTypeId(),
-                &createReplacement<EmissivePointSet>);
+    installReplacement<DrawnShape, SoVRMLShape>();
+    installReplacement<EmissiveLineSet, SoVRMLIndexedLineSet>();
+    installReplacement<EmissivePointSet, SoVRMLPointSet>();
 }
 
 }  // namespace vrml

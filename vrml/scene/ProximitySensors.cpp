@@ -108,9 +108,7 @@ CameraProximitySensor::CameraProximitySensor() {
 void CameraProximitySensor::GLRender(SoGLRenderAction*) {}
 
 void installProximitySensors() {
-    CameraProximitySensor::initClass();
-    replaceType(SoVRMLProximitySensor::getClassTypeId(), CameraProximitySensor::getClassTypeId(),
-                &createReplacement<CameraProximitySensor>);
+    installReplacement<CameraProximitySensor, SoVRMLProximitySensor>();
 }
 
 }  // namespace vrml

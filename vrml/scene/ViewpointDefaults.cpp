@@ -19,9 +19,7 @@ StandardViewpoint::StandardViewpoint() {
 }
 
 void installViewpointDefaults() {
-    StandardViewpoint::initClass();
-    replaceType(SoVRMLViewpoint::getClassTypeId(), StandardViewpoint::getClassTypeId(),
-                &createReplacement<StandardViewpoint>);
+    installReplacement<StandardViewpoint, SoVRMLViewpoint>();
 }
 
 }  // namespace vrml

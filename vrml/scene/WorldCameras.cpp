@@ -44,29 +44,14 @@ std::optional<WorldCameraView> firstWorldCamera(SoNode* scene) {
     return view;
 }
 
-#define QV_WORLD_CAMERA_SOURCE(Name, Base, EngineName) \
-    SO_NODE_SOURCE(Name);                              \
-    void Name::initClass() {                           \
-        SO_NODE_INIT_CLASS(Name, Base, EngineName);    \
-    }                                                  \
-    Name::Name() {                                     \
-        SO_NODE_CONSTRUCTOR(Name);                     \
-        isBuiltIn = TRUE;                              \
-    }                                                  \
-    void Name::GLRender(SoGLRenderAction*) {}
-
-QV_WORLD_CAMERA_SOURCE(WorldPerspectiveCamera, SoPerspectiveCamera, "PerspectiveCamera")
-QV_WORLD_CAMERA_SOURCE(WorldOrthographicCamera, SoOrthographicCamera, "OrthographicCamera")
-
-#undef QV_WORLD_CAMERA_SOURCE
+QV_REPLACEMENT_SOURCE(WorldPerspectiveCamera, SoPerspectiveCamera, "PerspectiveCamera")
+void WorldPerspectiveCamera::GLRender(SoGLRenderAction*) {}
+QV_REPLACEMENT_SOURCE(WorldOrthographicCamera, SoOrthographicCamera, "OrthographicCamera")
+void WorldOrthographicCamera::GLRender(SoGLRenderAction*) {}
 
 void installWorldCameras() {
-    WorldPerspectiveCamera::initClass();
-    WorldOrthographicCamera::initClass();
-    replaceType(SoPerspectiveCamera::getClassTypeId(), WorldPerspectiveCamera::getClassTypeId(),
-                &createReplacement<WorldPerspectiveCamera>);
-    replaceType(SoOrthographicCamera::getClassTypeId(), WorldOrthographicCamera::getClassTypeId(),
-                &createReplacement<WorldOrthographicCamera>);
+    installReplacement<WorldPerspectiveCamera, SoPerspectiveCamera>();
+    installReplacement<WorldOrthographicCamera, SoOrthographicCamera>();
 }
 
 }  // namespace vrml
