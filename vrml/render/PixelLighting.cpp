@@ -28,10 +28,8 @@ void main() {
     qvEye = eye.xyz;
     qvNormal = gl_NormalMatrix * gl_Normal;
     gl_FrontColor = gl_Color;
-    gl_BackColor = gl_Color;
     gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
-    gl_ClipVertex = eye;
-    gl_Position = ftransform();
+    gl_Position = gl_ProjectionMatrix * eye;
 }
 )";
 
@@ -53,7 +51,8 @@ varying vec3 qvNormal;
 varying vec3 qvEye;
 
 vec3 lit(vec3 diffuse, vec3 n) {
-    vec3 v = normalize(-qvEye);
+    bool shiny = dot(gl_FrontMaterial.specular.rgb, vec3(1.0)) > 0.0;
+    vec3 v = shiny ? normalize(-qvEye) : vec3(0.0);
     vec3 sum = gl_FrontMaterial.emission.rgb +
                gl_LightModel.ambient.rgb * gl_FrontMaterial.ambient.rgb;
     for (int i = 0; i < 8; ++i) {
@@ -61,9 +60,12 @@ vec3 lit(vec3 diffuse, vec3 n) {
             break;
         }
         vec4 p = gl_LightSource[i].position;
-        vec3 l = p.w == 0.0 ? normalize(p.xyz) : p.xyz - qvEye;
+        vec3 l;
         float fade = 1.0;
-        if (p.w != 0.0) {
+        if (p.w == 0.0) {
+            l = normalize(p.xyz);
+        } else {
+            l = p.xyz - qvEye;
             float d = length(l);
             l /= d;
             fade = 1.0 / max(gl_LightSource[i].constantAttenuation +
@@ -78,7 +80,7 @@ vec3 lit(vec3 diffuse, vec3 n) {
         float nl = max(dot(n, l), 0.0);
         vec3 term = gl_LightSource[i].ambient.rgb * gl_FrontMaterial.ambient.rgb +
                     gl_LightSource[i].diffuse.rgb * diffuse * nl;
-        if (nl > 0.0) {
+        if (shiny && nl > 0.0) {
             float nh = max(dot(n, normalize(l + v)), 0.0);
             term += gl_LightSource[i].specular.rgb * gl_FrontMaterial.specular.rgb *
                     pow(nh, max(gl_FrontMaterial.shininess, 1e-3));
@@ -90,7 +92,10 @@ vec3 lit(vec3 diffuse, vec3 n) {
 
 void main() {
     vec4 base = gl_Color;
-    vec4 tex = coin_texunit0_model != 0 ? texture2D(qvTexture, gl_TexCoord[0].st) : vec4(1.0);
+    vec4 tex = vec4(1.0);
+    if (coin_texunit0_model != 0) {
+        tex = texture2D(qvTexture, gl_TexCoord[0].st);
+    }
     vec4 colour;
     if (coin_light_model == 0) {
         colour = base * tex;
@@ -105,7 +110,7 @@ void main() {
         }
         colour = vec4(lit(base.rgb * tex.rgb, n), base.a * tex.a);
     }
-    if (qvFogType != 0 && qvFogRange > 0.0) {
+    if (qvFogType != 0) {
         float d = length(qvEye);
         float f = qvFogType == 1 ? (qvFogRange - d) / qvFogRange
                                  : exp(-d / max(qvFogRange - d, 1e-6));
@@ -122,6 +127,10 @@ Shader* shader(const char* source) {
     s->sourceProgram.setValue(source);
     return s;
 }
+
+// Whether the frame being drawn uses the program: shapes ask nothing of GL
+// when it does not.
+bool frameUsesProgram = false;
 
 // The browser's program, when it is the one in use.
 GLuint ourProgram() {
@@ -162,7 +171,11 @@ bool PixelLighting::enabled() const {
     return switch_->whichChild.getValue() == 0;
 }
 
-void PixelLighting::setFrame(const FrameLook& look) {
+void PixelLighting::setFrame(const FrameLook& look, bool on) {
+    frameUsesProgram = on;
+    if (!on) {
+        return;
+    }
     const GLuint program = ourProgram();
     if (program == 0) {
         return;
@@ -175,6 +188,9 @@ void PixelLighting::setFrame(const FrameLook& look) {
 }
 
 void PixelLighting::tellLights(SoState* state) {
+    if (!frameUsesProgram) {
+        return;
+    }
     const GLuint program = ourProgram();
     if (program == 0) {
         return;

@@ -29,8 +29,9 @@ class PixelLighting {
     void setEnabled(bool on);
     bool enabled() const;
 
-    // With the program on (after node() was met): what holds for the frame.
-    static void setFrame(const FrameLook& look);
+    // At the start of each frame, after node() was met: whether the frame
+    // uses the program, and what holds for it.
+    static void setFrame(const FrameLook& look, bool on);
     // The lights on now, for the shape about to be drawn.
     static void tellLights(SoState* state);
 

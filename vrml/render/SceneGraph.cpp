@@ -159,8 +159,12 @@ void SceneGraph::setAvatar(SoNode* figure) {
     }
 }
 
-void SceneGraph::setPixelLighting(bool on) {
-    lighting_->setEnabled(on);
+// Light for every pixel where it depends on the place: with PointLights or
+// SpotLights on. Directional light alone is lit at the corners of faces,
+// which keeps large worlds as fast as the engine draws them.
+void SceneGraph::setPixelLighting(bool allowed) {
+    pixelLightingAllowed_ = allowed;
+    lighting_->setEnabled(pixelLightingAllowed_ && !lights_.empty());
 }
 
 void SceneGraph::setGlobalLights(const std::vector<SoPath*>& lights) {
@@ -171,6 +175,7 @@ void SceneGraph::setGlobalLights(const std::vector<SoPath*>& lights) {
         p->unref();
     }
     lights_ = lights;
+    lighting_->setEnabled(pixelLightingAllowed_ && !lights_.empty());
     setup_->touch();
 }
 
@@ -212,7 +217,7 @@ void SceneGraph::frameSetup(void* data, SoAction* action) {
     // The engine's own draw styles skip its primitives (Box, Sphere ...);
     // the polygon mode reaches every face it draws.
     const std::string& mode = self->renderMode_;
-    PixelLighting::setFrame(self->frameLook());
+    PixelLighting::setFrame(self->frameLook(), self->lighting_->enabled());
     if (mode == "Flat") {
         SoLazyElement::setShadeModel(gl->getState(), TRUE);
     }

@@ -59,8 +59,8 @@ class SceneGraph {
     void setBoundBackground(BoundBackground* background);
     void setBoundFog(BoundFog* fog);
     void setAvatar(SoNode* figure);  // null removes it
-    // Light for every pixel (VRML97 worlds) or at the corners (VRML 1.0).
-    void setPixelLighting(bool on);
+    // Light for every pixel may be used (VRML97 worlds), or not (VRML 1.0).
+    void setPixelLighting(bool allowed);
     // The PointLights and SpotLights to switch on at the start of each frame,
     // each by its path from the root.
     void setGlobalLights(const std::vector<SoPath*>& lights);
@@ -85,6 +85,7 @@ class SceneGraph {
     SoPath* backgroundPath_ = nullptr;  // where it stands, for the turn of its parents
     std::unique_ptr<BackgroundDrawer> backgroundDrawer_;
     std::unique_ptr<PixelLighting> lighting_;
+    bool pixelLightingAllowed_ = true;
     BoundFog* fog_ = nullptr;
     std::vector<SoPath*> lights_;
     std::string renderMode_ = "Gouraud";
