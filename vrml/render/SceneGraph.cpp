@@ -225,8 +225,6 @@ void SceneGraph::frameSetup(void* data, SoAction* action) {
                                      : mode == "Vertices" ? GL_POINT
                                                           : GL_FILL);
     glPointSize(mode == "Vertices" ? 3.0f : 1.0f);
-    // Highlights on top of a texture, not tinted by it.
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
 }
 
 FrameLook SceneGraph::frameLook() const {
@@ -244,7 +242,6 @@ void SceneGraph::frameEnd(void*, SoAction* action) {
     if (action->isOfType(SoGLRenderAction::getClassTypeId())) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glPointSize(1.0f);
-        glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SINGLE_COLOR);
     }
 }
 
