@@ -12,31 +12,15 @@
 #include "vrml/BrowserEvent.h"
 #include "vrml/BrowserSettings.h"
 #include "vrml/NodeHandle.h"
+#include "vrml/scene/HostTypes.h"
 
 class SoNode;
 class SoSeparator;
 
 namespace vrml {
 
-// A camera record: position, then orientation as axis and angle.
-struct ViewRecord {
-    float posX = 0, posY = 0, posZ = 0;
-    float axisX = 0, axisY = 0, axisZ = 1, angle = 0;
-};
-
 // Minimum x, y, z, then maximum x, y, z.
 using BoxRecord = std::array<float, 6>;
-
-enum class MouseButton { Left, Middle, Right };
-
-class World;
-class Camera;
-class Navigator;
-class Tour;
-class SceneLoader;
-class NodeRegistry;
-class BindStacks;
-class Avatar;
 
 class Browser : public QObject {
     Q_OBJECT

@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "vrml/BrowserSettings.h"
+#include "vrml/fetch/FetchLimits.h"
 
 class QNetworkAccessManager;
 

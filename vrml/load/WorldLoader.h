@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "vrml/BrowserSettings.h"
+#include "vrml/load/LoadLimits.h"
 #include "vrml/load/SceneResources.h"
 
 class SoNode;
@@ -55,7 +55,7 @@ class WorldLoader : public QObject {
         std::function<void()> finished;              // nothing more is pending
     };
 
-    WorldLoader(const BrowserSettings& settings, Events events, QObject* parent = nullptr);
+    WorldLoader(const LoadLimits& limits, Events events, QObject* parent = nullptr);
     ~WorldLoader() override;
 
     // The main document: done is called once, later, unless cancelled.
@@ -97,7 +97,7 @@ class WorldLoader : public QObject {
     void warn(const std::string& text);
     void resourceDone();
 
-    const BrowserSettings& settings_;
+    const LoadLimits& limits_;
     Events events_;
     std::unique_ptr<Fetcher> mainFetcher_;      // the world's own file
     std::unique_ptr<Fetcher> resourceFetcher_;  // Inlines of the shown world

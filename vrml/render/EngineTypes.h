@@ -16,10 +16,6 @@ namespace vrml {
 
 void installEngineTypes();
 
-// The engine's own type of a node, for the browser's replacements their
-// parent (a GlobalPointLight is a PointLight).
-SoType engineTypeOf(const SoNode* node);
-
 class BoundBackground : public SoVRMLBackground {
     SO_NODE_HEADER(BoundBackground);
 
