@@ -24,7 +24,7 @@
 #include "vrml/write/RotationText.h"
 #include "vrml/write/SavedUrls.h"
 #include "vrml/write/Vrml97Nodes.h"
-#include "vrml/write/VrmlStrings.h"
+#include "vrml/text/VrmlStrings.h"
 
 namespace vrml {
 namespace {
