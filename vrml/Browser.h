@@ -1,4 +1,8 @@
 #pragma once
+// The top of vrml/: what the rest of the program uses. A world passes the
+// stages fetch, text, load, scene, then render (drawn), write (saved) and
+// script (its Scripts run).
+//
 // The VRML97 browser: loads worlds, keeps the running scene, the camera and
 // the modes. Works without a window; a BrowserWidget draws it.
 #include <QObject>

@@ -1,4 +1,7 @@
 #pragma once
+// Stage load (vrml/load/): takes a world's address, gives its parsed scene
+// with its EXTERNPROTOs linked, then its Inlines and images.
+//
 // Loads a world: fetches its file, makes it safe to parse, fetches the
 // EXTERNPROTO files it names, parses it; then, once it is shown, brings in its
 // Inlines (to any depth, never in a cycle, again when their url changes) and

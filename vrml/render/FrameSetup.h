@@ -1,4 +1,8 @@
 #pragma once
+// Stage render (vrml/render/): takes the running world's bound and found
+// nodes and modes, gives what each frame draws: the engine's replaced node
+// types, the frame setup, the drawer and the overlay.
+//
 // Draws what every frame starts with, before the scene itself: the bound
 // Background and Fog, the PointLights and SpotLights that light everything,
 // and the render mode; and puts the drawing state back at the frame's end.

@@ -1,4 +1,8 @@
 #pragma once
+// Stage scene (vrml/scene/): takes parsed scenes, gives the running world:
+// bindings, camera, navigation, sensors, tour, avatar, added nodes. What
+// draws it is the next stage, vrml/render/.
+//
 // The graph the browser shows: its camera and headlight, the drawing
 // stage's frame setup and end, the nodes added at run time, the world, and
 // the avatar.
