@@ -4,6 +4,9 @@ function(qv_library name)
     cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
     if(L_SOURCES)
         add_library(${name} STATIC ${L_SOURCES})
+        # A static library links nothing: its sources compile without
+        # waiting for the libraries it names.
+        set_target_properties(${name} PROPERTIES OPTIMIZE_DEPENDENCIES ON AUTOGEN_ORIGIN_DEPENDS OFF)
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${L_DEPS})
     else()
