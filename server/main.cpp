@@ -17,10 +17,13 @@ constexpr const char* kAddressKey = "server/address";
 constexpr const char* kPortKey = "server/port";
 constexpr const char* kServing = "Serving ";
 constexpr const char* kServingAt = " at http://";
+constexpr const char* kVersion = "quorvane-worlds ";
 
-// Settings first, then the command line over them.
+// Settings first, then the command line over them. The settings file is
+// the browser's: opened the same way, an INI file in the user's
+// configuration folder.
 worlds::WorldServer::Options optionsFrom(const worlds::CommandLine& cl) {
-    QSettings settings(kOrganisation, kApplication);
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
     worlds::WorldServer::Options o;
     o.root = settings
                  .value(kRootKey, QString::fromStdString(
@@ -49,8 +52,11 @@ sigset_t blockStopSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     const worlds::CommandLine cl = worlds::parseCommandLine({argv + 1, argv + argc});
+    if (cl.version) {
+        std::cout << kVersion << QV_VERSION << "\n";
+        return 0;
+    }
     if (cl.help || !cl.error.empty()) {
         if (!cl.error.empty()) {
             std::cerr << argv[0] << ": " << cl.error << "\n";
@@ -58,6 +64,7 @@ int main(int argc, char** argv) {
         (cl.help ? std::cout : std::cerr) << worlds::usageText(argv[0]);
         return cl.help ? 0 : 2;
     }
+    QCoreApplication app(argc, argv);
     const sigset_t stopSignals = blockStopSignals();
     const worlds::WorldServer::Options options = optionsFrom(cl);
     worlds::WorldServer server;

@@ -1,19 +1,20 @@
 #include "view/ScriptSettings.h"
 
-#include <QCoreApplication>
-
 #include "view/AppSettings.h"
+#include "view/DataFolders.h"
 
-constexpr char kScriptsSuffix[] = "/scripts";
+constexpr char kScriptsFolder[] = "scripts";
 
 std::string ScriptInterpreter() {
     return ReadSettingText(kSettingScriptInterpreter, kDefaultInterpreter);
 }
 
 std::string ScriptsFolder() {
-    const std::string beside =
-        QCoreApplication::applicationDirPath().toStdString() + kScriptsSuffix;
-    return ReadSettingText(kSettingScriptsFolder, beside);
+    std::string shipped = FindSharedData(kScriptsFolder);
+    if (shipped.empty()) {
+        shipped = SharedDataFolders().front() + "/" + kScriptsFolder;
+    }
+    return ReadSettingText(kSettingScriptsFolder, shipped);
 }
 
 std::string ScriptFile(const std::string& name) {

@@ -1,7 +1,7 @@
 #pragma once
 // Where the external scripts are: the interpreter (a setting, "perl" on the
 // PATH by default) and the scripts folder (a setting, by default the
-// bundled "scripts" folder beside the executable).
+// shipped "scripts" folder of the shared data).
 #include <string>
 
 constexpr char kDefaultInterpreter[] = "perl";
