@@ -222,7 +222,7 @@ CShellRegistration RegisterShellFileTypes(const QString& executable, const CShel
 
 bool IsInstalledProgram(const QString& executable) {
     const QString folder = QFileInfo(executable).absolutePath();
-    return QFile::exists(folder + kInstalledEntry + kDesktopFileName);
+    return QFile::exists(QDir::cleanPath(folder + kInstalledEntry + kDesktopFileName));
 }
 
 int RunRegisterDesktop(const QString& executable, const CShellFolders& folders, QTextStream& out) {

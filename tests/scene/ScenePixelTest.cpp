@@ -10,6 +10,7 @@
 #include "SceneFixture.h"
 #include "scene/BinFolderText.h"
 #include "support/HttpTestServer.h"
+#include "view/BinFolder.h"
 #include "view/CommandIds.h"
 #include "vrml/Browser.h"
 
@@ -28,11 +29,10 @@ class ScenePixelTest : public qvtest::SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        OpenAppSettings()->remove(kSettingBinFolder);  // the bin folder beside the program
+        // The user's bin folder holds no images: the shipped ones are drawn.
+        OpenAppSettings()->remove(kSettingBinFolder);
         for (const char* image : {"groundmud.jpg", "spacebig.jpg", "spacetop.jpg"}) {
-            ASSERT_TRUE(
-                QFileInfo::exists(QString::fromStdString(view.GetBinFolder() + "/" + image)))
-                << image;
+            ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(shipped(image)))) << image;
         }
         view.resize(kSize, kSize);
         view.show();
@@ -43,6 +43,8 @@ class ScenePixelTest : public qvtest::SceneFixture {
         }
         listen();
     }
+
+    std::string shipped(const char* image) const { return FindBinFile(view.GetBinFolder(), image); }
 
     QImage draw() {
         qvtest::runFor(80);
@@ -181,8 +183,8 @@ TEST_F(ScenePixelTest, OnAWorldServedOverHttpTheImagesStillComeFromTheBinFolder)
     EXPECT_GT(count(image, kTopRows, nearBlack), area(kTopRows) * 8 / 10);
     EXPECT_GT(count(image, kTopRows, star), 0);
     EXPECT_GT(shades(image, kBottomRows), 10);
-    for (const char* file : {"/groundmud.jpg", "/spacebig.jpg", "/spacetop.jpg"}) {
-        EXPECT_EQ(server.requestCount(view.GetBinFolder() + file), 0) << file;
+    for (const char* file : {"groundmud.jpg", "spacebig.jpg", "spacetop.jpg"}) {
+        EXPECT_EQ(server.requestCount(shipped(file)), 0) << file;
     }
 }
 
