@@ -21,11 +21,15 @@ std::string ScriptFile(const std::string& name) {
     return ScriptsFolder() + "/" + name;
 }
 
-// Backslashes double only before a quote (and before the closing quote).
 std::string QuoteCommandArgument(const std::string& argument) {
     if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) {
         return argument;
     }
+    return QuotedCommandArgument(argument);
+}
+
+// Backslashes double only before a quote (and before the closing quote).
+std::string QuotedCommandArgument(const std::string& argument) {
     std::string quoted = "\"";
     std::size_t slashes = 0;
     for (char c : argument) {

@@ -14,3 +14,6 @@ std::string ScriptFile(const std::string& name);
 // The argument as a command line word that SplitCommandLine gives back
 // unchanged: as it is when it holds no blank, tab or quote, else quoted.
 std::string QuoteCommandArgument(const std::string& argument);
+// The argument between double quotes, always, so that SplitCommandLine
+// gives it back unchanged.
+std::string QuotedCommandArgument(const std::string& argument);
