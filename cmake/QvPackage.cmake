@@ -5,15 +5,14 @@ set(CPACK_PACKAGE_VENDOR Vexora)
 set(CPACK_PACKAGE_CONTACT "Quorvane developers <developers@quorvane.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D web browser for VRML97 worlds")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "3D web browser for VRML97 worlds
- Quorvane opens VRML97 worlds from files and web addresses, keeps a
- history of the addresses visited, searches a 3D web service, steers the
- camera and a viewpoint tour, records viewpoints, adds a light, a ground
- and a sky to a world, hands the camera to external scripts and captures
- the view to bitmap files.
- .
- The package also holds quorvane-worlds, a small web server for a folder
- of worlds, and a library of sample worlds.")
+    "Quorvane opens VRML97 worlds from files and web addresses, keeps a
+history of the addresses visited, searches a 3D web service, steers the
+camera and a viewpoint tour, records viewpoints, adds a light, a ground
+and a sky to a world, hands the camera to external scripts and captures
+the view to bitmap files.
+
+The package also holds quorvane-worlds, a small web server for a folder
+of worlds, and a library of sample worlds.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
