@@ -38,11 +38,10 @@ deb:
 	cmake --build build-deb -j $(JOBS)
 	cd build-deb && cpack -G DEB
 
-# One virtual display serves every test program; when many start at once its
-# server may turn a connection away, so a test that fails runs once more.
+# Every test once, on a virtual display of the run's own.
 test: test-deps
 	$(MAKE) test-build
-	tools/with-display.sh ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
+	tools/run-tests.sh $(TEST_BUILD) -j $(JOBS)
 
 bench: deps
 	$(MAKE) build

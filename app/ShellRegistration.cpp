@@ -32,6 +32,7 @@ constexpr char kWrote[] = "Wrote ";
 constexpr char kMadeDefault[] = "Quorvane opens VRML worlds by default now.\n";
 constexpr char kKeptDefault[] =
     "Another application handles VRML worlds; it stays their default.\n";
+constexpr int kToolTimeoutMs = 10000;
 
 QString EnvOr(const char* name, const QString& fallback) {
     const QString value = qEnvironmentVariable(name);
@@ -59,12 +60,20 @@ bool WriteIfChanged(const QString& path, const QByteArray& bytes) {
     return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
 }
 
-// Runs a desktop database tool when it is installed and waits for it, so
-// that the desktop sees the new files once the command has ended.
+// Runs a desktop database tool when it is installed and waits for it (a
+// fraction of a second), so nothing goes on writing after the registration.
 void RunToolIfPresent(const char* tool, const QString& folder) {
     const QString program = QStandardPaths::findExecutable(tool);
-    if (!program.isEmpty()) {
-        QProcess::execute(program, {folder});
+    if (program.isEmpty()) {
+        return;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, {folder});
+    if (!process.waitForFinished(kToolTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
     }
 }
 

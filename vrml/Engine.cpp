@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "vrml/EngineTypes.h"
-#include "vrml/TextureStore.h"
+#include "vrml/load/TextureStore.h"
+#include "vrml/render/EngineTypes.h"
 
 namespace vrml {
 namespace {
@@ -44,7 +44,12 @@ class SensorPump : public QObject {
   public:
     explicit SensorPump(QObject* parent) : QObject(parent) {
         timer_.setSingleShot(true);
-        connect(&timer_, &QTimer::timeout, this, [] { processSensors(); });
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            processSensors();
+            // The engine does not always report a change of its queues while
+            // it works them off: arm for whatever is still waiting.
+            schedule();
+        });
         SoDB::getSensorManager()->setChangedCallback(&SensorPump::changed, this);
     }
     ~SensorPump() override { SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr); }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include "app/ShellRegistration.h"
@@ -39,6 +40,19 @@ TEST_F(ShellRegistrationTest, WritesTheDesktopEntryTheMimeTypeAndTheIcon) {
     const QImage icon(
         QString::fromStdString(dir.file("data/icons/hicolor/48x48/apps/quorvane.png")));
     EXPECT_EQ(icon.size(), QSize(48, 48));
+}
+
+TEST_F(ShellRegistrationTest, TheDesktopDatabasesAreUpToDateWhenItReturns) {
+    // Nothing the registration starts goes on writing after it (into a
+    // folder that may be gone by then).
+    if (QStandardPaths::findExecutable("update-mime-database").isEmpty() ||
+        QStandardPaths::findExecutable("update-desktop-database").isEmpty()) {
+        GTEST_SKIP() << "the desktop database tools are not installed";
+    }
+    RegisterShellFileTypes("/usr/bin/quorvane", Folders());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(dir.file("data/mime/mime.cache"))));
+    EXPECT_TRUE(
+        QFile::exists(QString::fromStdString(dir.file("data/applications/mimeinfo.cache"))));
 }
 
 TEST_F(ShellRegistrationTest, TakesTheTypeOnlyWhileNoOtherApplicationHoldsIt) {

@@ -20,7 +20,7 @@
 #include "scene/Sky.h"
 #include "support/TempDir.h"
 #include "vrml/Engine.h"
-#include "vrml/Url.h"
+#include "vrml/fetch/Url.h"
 
 namespace {
 
