@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -76,7 +77,8 @@ class OwnDisplay {
     QString m_name;
 };
 
-// The distinct colours inside a window of the display.
+// The distinct colours in the middle of a window of the display, where the
+// main window shows its world: one while nothing is drawn there.
 int ColoursOf(const QString& display, unsigned long window) {
     Display* x = XOpenDisplay(display.toLatin1().constData());
     if (x == nullptr) {
@@ -84,8 +86,9 @@ int ColoursOf(const QString& display, unsigned long window) {
     }
     XWindowAttributes attributes;
     XGetWindowAttributes(x, window, &attributes);
-    XImage* image =
-        XGetImage(x, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    const int left = attributes.width / 4, top = attributes.height / 4;
+    XImage* image = XGetImage(x, window, left, top, attributes.width / 2, attributes.height / 2,
+                              AllPlanes, ZPixmap);
     std::set<unsigned long> colours;
     for (int y = 0; image != nullptr && y < image->height; y += 2) {
         for (int px = 0; px < image->width; px += 2) {
@@ -131,10 +134,12 @@ class InstalledProgram : public ::testing::Test {
             QStandardPaths::findExecutable("Xvfb").isEmpty()) {
             GTEST_SKIP() << "needs xdotool and Xvfb (make test installs them)";
         }
-        chmod(dir.path().c_str(), 0755);  // open to the user who runs the program
-        prefix = dir.file("prefix");
-        home = dir.file("home");
-        elsewhere = dir.file("elsewhere");
+        ASSERT_TRUE(dir.isValid());
+        const std::string root = dir.path().toStdString();
+        chmod(root.c_str(), 0755);  // open to the user who runs the program
+        prefix = root + "/prefix";
+        home = root + "/home";
+        elsewhere = root + "/elsewhere";
         for (const std::string& folder : {home, elsewhere}) {
             QDir().mkpath(QString::fromStdString(folder));
         }
@@ -192,7 +197,9 @@ class InstalledProgram : public ::testing::Test {
         }
     }
 
-    qvtest::TempDir dir;
+    // Under /tmp itself: the test's own temporary folder may be closed to
+    // other users.
+    QTemporaryDir dir{"/tmp/quorvane-install-XXXXXX"};
     std::string prefix, home, elsewhere;
     OwnDisplay display;
     QProcess program_;
@@ -206,18 +213,21 @@ TEST_F(InstalledProgram,
 
     const auto window =
         XdoTool({"search", "--sync", "--onlyvisible", "--name", "^welcome.wrl - Quorvane$"});
-    ASSERT_TRUE(window) << program_.readAllStandardError().toStdString();
+    ASSERT_TRUE(window) << program_.readAllStandardError().toStdString()
+                        << program_.readAllStandardOutput().toStdString();
     const unsigned long id = window->section('\n', 0, 0).toULong();
-    // Drawn: far more colours than an empty window's few.
-    EXPECT_TRUE(qvtest::waitUntil([&] { return ColoursOf(display.Name(), id) > 40; }, 30000))
+    // Drawn: sky, ground, signs and shading, where an empty view is black.
+    EXPECT_TRUE(qvtest::waitUntil([&] { return ColoursOf(display.Name(), id) > 200; }, 60000))
         << ColoursOf(display.Name(), id) << " colours";
 
     Keep(display.Name(), "installed-world");
     // File > Open Url (the third item); in the dialog OK has the focus first,
     // as in its template: Tab to the address, type it, OK.
     const QString url = "http://127.0.0.1:17480/plat/mp3.wrl";
-    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", QString::number(id)}));
-    ASSERT_TRUE(XdoTool({"key", "--delay", "200", "alt+f", "Down", "Down", "Return"}));
+    // A click on File opens the menu; the keys after it go to the open menu
+    // (a shortcut would wait for the window to count as active).
+    ASSERT_TRUE(XdoTool({"mousemove", "--window", QString::number(id), "16", "8", "click", "1"}));
+    ASSERT_TRUE(XdoTool({"key", "--delay", "100", "Down", "Down", "Down", "Return"}));
     const auto dialog =
         XdoTool({"search", "--sync", "--onlyvisible", "--name", "^Open an Internet VRML Url$"});
     ASSERT_TRUE(dialog);
