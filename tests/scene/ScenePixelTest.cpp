@@ -108,7 +108,9 @@ Transform { translation 0 0.5 0 children Shape {
     keep(before, "ground-before");
     ASSERT_EQ(count(before, kBottomRows, skyBlue), area(kBottomRows));
     run(ID_CREATE_GROUND);
-    const QImage after = draw();
+    // The texture is read in the background: drawn once it is there.
+    QImage after;
+    qvtest::waitUntil([&] { return shades(after = draw(), kBottomRows) > 10; }, 5000);
     keep(after, "ground-after");
     EXPECT_EQ(count(after, kBottomRows, skyBlue), 0);
     EXPECT_GT(count(after, kBottomRows, ground), area(kBottomRows) * 9 / 10);
@@ -147,7 +149,9 @@ Shape { geometry Box { size 0.2 0.2 0.2 } }
 )"));
     ASSERT_EQ(count(draw(), kWhole, skyBlue), area(kWhole) - count(draw(), kWhole, star));
     run(ID_CHANGE_SKY);
-    const QImage space = draw();
+    // The images are read in the background, the sensor binds at a later frame.
+    QImage space;
+    qvtest::waitUntil([&] { return count(space = draw(), kWhole, star) > 10; }, 5000);
     keep(space, "sky-bound");
     EXPECT_EQ(count(space, kWhole, skyBlue), 0);
     EXPECT_GT(count(space, kWhole, nearBlack), area(kWhole) * 8 / 10);
