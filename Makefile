@@ -8,7 +8,7 @@ export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=0:detect_stack_use_after_re
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps test-deps build run test test-build bench deb clean format
+.PHONY: all deps test-deps build run test test-build bench deb check-deb clean format
 
 # `make` builds and installs nothing; `make deps` installs what building and
 # running need, `make test` also what only the tests need.
@@ -34,9 +34,15 @@ test-build:
 
 # The Debian package, from a release build of its own.
 deb:
+	@tools/install-deps.sh --package
 	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
 	cmake --build build-deb -j $(JOBS)
 	cd build-deb && cpack -G DEB
+
+# The package installed into a fresh Debian 12 root and run there (as root;
+# needs debootstrap, lintian and the network to Debian's mirror).
+check-deb: deb
+	tools/check-deb.sh
 
 # Every test once, on a virtual display of the run's own.
 test: test-deps

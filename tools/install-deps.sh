@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running the programs need;
-# with --tests also those that only the tests need. Does nothing when all
+# with --tests also those that only the tests need, with --package those
+# that make the Debian package. Does nothing when all
 # are present; prints the command when not run as root.
 set -euo pipefail
 
@@ -23,10 +24,14 @@ TEST_PACKAGES=(
     desktop-file-utils appstream
 )
 
+# dpkg-shlibdeps finds the package's library dependencies.
+PACKAGE_PACKAGES=(dpkg-dev)
+
 wanted=("${PACKAGES[@]}")
-if [ "${1:-}" = "--tests" ]; then
-    wanted+=("${TEST_PACKAGES[@]}")
-fi
+case "${1:-}" in
+    --tests) wanted+=("${TEST_PACKAGES[@]}") ;;
+    --package) wanted+=("${PACKAGE_PACKAGES[@]}") ;;
+esac
 
 missing=()
 for p in "${wanted[@]}"; do
