@@ -10,9 +10,11 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -157,12 +159,30 @@ class InstalledProgram : public ::testing::Test {
         env.insert("HOME", QString::fromStdString(home));
         env.insert("PATH", "/usr/local/bin:/usr/bin:/bin");
         env.insert("DISPLAY", display.Name());
-        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LANG"}) {
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LANG"}) {
             if (qEnvironmentVariableIsSet(name)) {
                 env.insert(name, qEnvironmentVariable(name));
             }
         }
+        if (qEnvironmentVariableIsSet("LSAN_OPTIONS")) {
+            env.insert("LSAN_OPTIONS", ReadableSuppressions(qEnvironmentVariable("LSAN_OPTIONS")));
+        }
         return env;
+    }
+
+    // The leak checker's options with its suppressions copied where the
+    // program's user can read them (the checkout may be closed to it).
+    QString ReadableSuppressions(QString options) const {
+        static const QRegularExpression file("suppressions=([^:]+)");
+        const QRegularExpressionMatch match = file.match(options);
+        if (match.hasMatch()) {
+            const QString copy = dir.path() + "/lsan.supp";
+            QFile::remove(copy);
+            QFile::copy(match.captured(1), copy);
+            QFile::setPermissions(copy, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            options.replace(match.capturedStart(1), match.capturedLength(1), copy);
+        }
+        return options;
     }
 
     // The installed program, as nobody when the tests run as root.
