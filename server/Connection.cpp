@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <boost/asio/post.hpp>
 #include <cerrno>
+#include <exception>
 
 namespace worlds {
 namespace asio = boost::asio;
@@ -30,9 +31,13 @@ struct Refusal {
     const char* body;
 };
 constexpr Refusal kRefusals[] = {
-    {400, "Bad request\n"},           {405, "Only GET and HEAD are served\n"},
-    {408, "Request too slow\n"},      {413, "A request body is not accepted\n"},
-    {414, "Request line too long\n"}, {431, "Request head too big\n"},
+    {400, "Bad request\n"},
+    {405, "Only GET and HEAD are served\n"},
+    {408, "Request too slow\n"},
+    {413, "A request body is not accepted\n"},
+    {414, "Request line too long\n"},
+    {431, "Request head too big\n"},
+    {500, "The server failed to answer\n"},
 };
 
 Response refusal(int status) {
@@ -209,7 +214,11 @@ Response Connection::answerRequest(const RequestHead& head) {
     request.url = splitTarget(head.target);
     request.range = head.range;
     request.remoteIp = remoteIp_;
-    return services_.answer(request);
+    try {
+        return services_.answer(request);
+    } catch (const std::exception&) {
+        return refusal(500);
+    }
 }
 
 void Connection::refuse(int status) {
@@ -285,10 +294,14 @@ Connection::Step Connection::sendFile() {
     return turnWork_ > kBytesPerTurn ? Step::Yield : Step::Continue;
 }
 
-Connection::Step Connection::finishAnswer() {
+void Connection::logAnswer(size_t bodyBytes) {
     if (services_.logged) {
-        services_.logged(remoteIp_, logLine_, out_.status, headOnly_ ? 0 : out_.length);
+        services_.logged(remoteIp_, logLine_, out_.status, bodyBytes);
     }
+}
+
+Connection::Step Connection::finishAnswer() {
+    logAnswer(headOnly_ ? 0 : out_.length);
     out_ = Response();
     outHead_.clear();
     if (closeAfter_) {
@@ -366,6 +379,9 @@ void Connection::onTimeout() {
 }
 
 void Connection::close() {
+    if (phase_ == Phase::Writing) {
+        logAnswer(bodySent_);  // the client left, or stopped reading, before the end
+    }
     phase_ = Phase::Closed;
     boost::system::error_code ec;
     timer_.cancel();

@@ -61,6 +61,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     Step writeStep();
     Step sendMemory();
     Step sendFile();
+    void logAnswer(size_t bodyBytes);
     Step finishAnswer();
     Step lingerStep();
     Step onWouldBlock(boost::asio::socket_base::wait_type type, Clock::time_point deadline);
