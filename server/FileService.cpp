@@ -9,7 +9,7 @@
 namespace worlds {
 namespace {
 
-constexpr size_t kCachedFileBytes = 1024 * 1024;
+constexpr size_t kCachedFileBytes = 64 * 1024;
 constexpr size_t kCacheBytes = 64 * 1024 * 1024;
 constexpr const char* kTextType = "text/plain";
 constexpr const char* kNotFound = "Not found\n";

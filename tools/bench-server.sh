@@ -20,6 +20,8 @@ cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 SECONDS_EACH=${BENCH_SECONDS:-5}
 ROUNDS=${ROUNDS:-3}
+# The cases to run (all by default): world big many first slow search.
+CASES=${CASES:-world big many first slow search}
 THREADS=8
 MANY=1000
 PROBES=50
@@ -131,17 +133,28 @@ slow_case() { # server
     "$FIRST_BYTE" slow "$(port_of "$1")" "$WORLD" "$MANY" "$PROBES" | grep '^RESULT'
 }
 
+run_case() { # case server
+    case $1 in
+        world) wrk_case "$2" 64 "$WORLD" ;;
+        big) wrk_case "$2" 64 "$BIG" ;;
+        many) wrk_case "$2" "$MANY" "$WORLD" ;;
+        first) first_byte_case "$2" ;;
+        slow) slow_case "$2" ;;
+    esac
+}
+
 # One line a case, server and round: "case server round key=value ...".
 measure() {
     for round in $(seq "$ROUNDS"); do
-        for server in ours nginx; do
-            echo "world $server $round $(wrk_case "$server" 64 "$WORLD")"
-            echo "big $server $round $(wrk_case "$server" 64 "$BIG")"
-            echo "many $server $round $(wrk_case "$server" "$MANY" "$WORLD")"
-            echo "first $server $round $(first_byte_case "$server")"
-            echo "slow $server $round $(slow_case "$server")"
+        for c in $CASES; do
+            if [ "$c" = search ]; then
+                echo "search ours $round $(wrk_case ours 64 "$SEARCH")"
+                continue
+            fi
+            for server in ours nginx; do
+                echo "$c $server $round $(run_case "$c" "$server")"
+            done
         done
-        echo "search ours $round $(wrk_case ours 64 "$SEARCH")"
     done
 }
 

@@ -6,6 +6,7 @@
         split($i, kv, "=")
         v[$1, $2, $3, kv[1]] = kv[2]
     }
+    ran[$1] = 1
 }
 
 function median(list, n,    i, j, t) {
@@ -32,7 +33,8 @@ function ratio(c, key,    r, list) {
 function verdict(ok) { if (!ok) missed++; return ok ? "met" : "MISSED" }
 
 function row(label, ours, nginx, rat, goal, ok) {
-    printf "%-44s %11.3f %11.3f %7s  %-22s %s\n", label, ours, nginx,
+    printf "%-44s %11.3f %11s %7s  %-22s %s\n", label, ours,
+        nginx == "" ? "-" : sprintf("%.3f", nginx),
         rat == "" ? "" : sprintf("%.2fx", rat), goal, ok == "" ? "" : verdict(ok)
 }
 
@@ -50,8 +52,17 @@ function throughput(c, label,    q, p) {
 
 END {
     printf "%-44s %11s %11s %7s  %-22s %s\n", "figure", "world srv", "nginx", "ratio", "goal", ""
-    throughput("world", "small world, 64 conns:")
-    throughput("big", "1 MB file, 64 conns:")
+    if ("world" in ran) throughput("world", "small world, 64 conns:")
+    if ("big" in ran) throughput("big", "1 MB file, 64 conns:")
+    if ("many" in ran) wrkMany()
+    if ("first" in ran) firstBytes()
+    if ("slow" in ran) beside()
+    if ("search" in ran) row("search, 64 conns: requests/s", med("search", "ours", "rps", 1), "", "", "", "")
+    printf "%s\n", missed ? missed " goal(s) missed" : "every goal met"
+    exit missed ? 1 : 0
+}
+
+function wrkMany() {
     row(many " conns (wrk): timeouts", med("many", "ours", "timeouts", 1),
         med("many", "nginx", "timeouts", 1), "", "0", med("many", "ours", "timeouts", 1) == 0)
     row(many " conns (wrk): errors", med("many", "ours", "errors", 1) + med("many", "ours", "non2xx", 1),
@@ -61,6 +72,9 @@ END {
         ratio("many", "rps"), "", "")
     row(many " conns (wrk): p99 ms", med("many", "ours", "p99", 1000), med("many", "nginx", "p99", 1000),
         ratio("many", "p99"), "", "")
+}
+
+function firstBytes() {
     row(many " conns: connections answered", med("first", "ours", "answered", 1),
         med("first", "nginx", "answered", 1), "", "all " many, med("first", "ours", "answered", 1) == many)
     row(many " conns: first byte p50 ms", med("first", "ours", "first_p50", 1000),
@@ -70,12 +84,12 @@ END {
     row(many " conns: first byte max ms", med("first", "ours", "first_max", 1000),
         med("first", "nginx", "first_max", 1000), ratio("first", "first_max"), "<= 500 ms",
         med("first", "ours", "first_max", 1000) <= 500)
+}
+
+function beside() {
     row("GET beside " many " slow clients: p50 ms", med("slow", "ours", "answer_p50", 1000),
         med("slow", "nginx", "answer_p50", 1000), ratio("slow", "answer_p50"), "", "")
     row("GET beside " many " slow clients: max ms", med("slow", "ours", "answer_max", 1000),
         med("slow", "nginx", "answer_max", 1000), ratio("slow", "answer_max"), "<= 100 ms",
         med("slow", "ours", "answer_max", 1000) <= 100 && med("slow", "ours", "failed", 1) == 0)
-    row("search, 64 conns: requests/s", med("search", "ours", "rps", 1), 0, "", "", "")
-    printf "%s\n", missed ? missed " goal(s) missed" : "every goal met"
-    exit missed ? 1 : 0
 }

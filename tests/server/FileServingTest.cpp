@@ -69,7 +69,7 @@ TEST(FileServing, LargeFilesAreStreamedWhole) {
     EXPECT_EQ(res->body, big);
 }
 
-// Files both in memory (up to 1 MB) and streamed from disk.
+// Files both served from memory (small ones) and sent from disk.
 class Ranges : public ::testing::TestWithParam<size_t> {
   protected:
     void SetUp() override {
@@ -140,7 +140,7 @@ TEST_P(Ranges, ManyOverlappingRangesGetTheFileOnceOnEveryConnection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InMemoryAndStreamed, Ranges,
-                         ::testing::Values(size_t{1024 * 1024}, size_t{3 * 1024 * 1024 + 5}));
+                         ::testing::Values(size_t{40000}, size_t{3 * 1024 * 1024 + 5}));
 
 TEST(FileServing, AChangedFileIsServedAnew) {
     qvtest::TempDir root;
