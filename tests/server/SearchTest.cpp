@@ -15,6 +15,7 @@
 #include "server/SearchQuery.h"
 #include "server/SearchService.h"
 #include "support/TempDir.h"
+#include "vrml/BrowserFixture.h"
 #include "vrml/Engine.h"
 
 namespace {
@@ -142,6 +143,30 @@ TEST_F(Search, BadRequestsAnswer400WithAShortText) {
     }
     get("/search3d.cgi?action=vrml&q=" + std::string(300, 'a'), 400);
     get("/search3d.cgi?action=vrml&q=solar");  // stoplimit may be left out
+}
+
+// The browser reads the results from the server and its Anchor leads back
+// to the same server, whatever host names it.
+class SearchInTheBrowser : public qvtest::BrowserFixture {
+  protected:
+    RunningServer server_{servertest::optionsFor(servertest::bundledRoot())};
+};
+
+TEST_F(SearchInTheBrowser, AnAnchorLeadsToTheWorldOnTheServerThatAnswered) {
+    for (const std::string base :
+         {server_.base(), "http://localhost:" + std::to_string(server_.port())}) {
+        SCOPED_TRACE(base);
+        ASSERT_TRUE(load(base + kSearch + "solar"));
+        SoSearchAction search;
+        search.setType(SoVRMLAnchor::getClassTypeId());
+        search.apply(browser->renderRoot());
+        ASSERT_NE(search.getPath(), nullptr);
+        const auto* anchor = static_cast<SoVRMLAnchor*>(search.getPath()->getTail());
+        ASSERT_EQ(anchor->url.getNum(), 1);
+        const std::string url = anchor->url[0].getString();
+        EXPECT_EQ(url, base + "/solar.wrl");
+        EXPECT_TRUE(load(url));
+    }
 }
 
 TEST(SearchIndex, NewWorldsAreFoundAfterTheIndexAges) {
