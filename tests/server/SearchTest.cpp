@@ -153,7 +153,7 @@ class SearchInTheBrowser : public qvtest::BrowserFixture {
 };
 
 TEST_F(SearchInTheBrowser, AnAnchorLeadsToTheWorldOnTheServerThatAnswered) {
-    for (const std::string base :
+    for (const std::string& base :
          {server_.base(), "http://localhost:" + std::to_string(server_.port())}) {
         SCOPED_TRACE(base);
         ASSERT_TRUE(load(base + kSearch + "solar"));
