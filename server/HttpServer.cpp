@@ -77,8 +77,8 @@ int HttpServer::listen(const std::string& address, int port, std::string* error)
             return acceptor_->local_endpoint().port();
         }
     }
-    acceptor_->close();
     *error = ec.message();
+    acceptor_->close(ec);
     return -1;
 }
 
