@@ -1,6 +1,8 @@
 // quorvane-worlds: serves a folder of worlds and the world search.
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QSettings>
+
 #include <csignal>
 #include <iostream>
 
@@ -46,6 +48,16 @@ sigset_t blockStopSignals() {
     return set;
 }
 
+// Each connection takes a file descriptor; the usual soft limit of 1024
+// would turn clients away long before the server is busy.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +71,7 @@ int main(int argc, char** argv) {
         return cl.help ? 0 : 2;
     }
     const sigset_t stopSignals = blockStopSignals();
+    raiseOpenFileLimit();
     const worlds::WorldServer::Options options = optionsFrom(cl);
     worlds::WorldServer server;
     std::string error;

@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev libqt6opengl6-dev libx11-dev
     libcoin-dev libsimage-dev
     zlib1g-dev libbz2-dev
-    libcpp-httplib-dev
+    libcpp-httplib-dev libboost-dev
     libgtest-dev libbenchmark-dev
     libegl-dev libegl-mesa0 libxext-dev
     xvfb xauth libgl1-mesa-dri
