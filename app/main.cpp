@@ -3,6 +3,7 @@
 #include <csignal>
 #include <optional>
 
+#include "app/BatchCapture.h"
 #include "app/CommandLine.h"
 #include "app/QuorvaneApp.h"
 
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status =
             RunWithoutDisplay(ParseCommandLine(ArgumentsOf(argc, argv)))) {
         return *status;
+    }
+    if (IsBatchCapture(argc, argv)) {
+        PrepareBatchCapture();
     }
     QApplication application(argc, argv);
     return theApp.Run(QApplication::arguments());

@@ -1,6 +1,8 @@
 // quorvane-worlds: serves a folder of worlds and the world search.
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QSettings>
+
 #include <csignal>
 #include <iostream>
 
@@ -49,6 +51,16 @@ sigset_t blockStopSignals() {
     return set;
 }
 
+// Each connection takes a file descriptor; the usual soft limit of 1024
+// would turn clients away long before the server is busy.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +78,7 @@ int main(int argc, char** argv) {
     }
     QCoreApplication app(argc, argv);
     const sigset_t stopSignals = blockStopSignals();
+    raiseOpenFileLimit();
     const worlds::WorldServer::Options options = optionsFrom(cl);
     worlds::WorldServer server;
     std::string error;

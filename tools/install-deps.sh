@@ -10,7 +10,8 @@ PACKAGES=(
     qt6-base-dev libqt6opengl6-dev libx11-dev
     libcoin-dev libsimage-dev
     zlib1g-dev libbz2-dev
-    libcpp-httplib-dev
+    libboost-dev
+    libegl-dev libegl-mesa0 libxext-dev
     xvfb xauth libgl1-mesa-dri
     fonts-dejavu-core
     perl
@@ -19,6 +20,7 @@ PACKAGES=(
 # desktop files.
 TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
+    libcpp-httplib-dev
     view3dscene
     xdotool
     desktop-file-utils appstream
