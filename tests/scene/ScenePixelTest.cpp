@@ -151,7 +151,11 @@ Shape { geometry Box { size 0.2 0.2 0.2 } }
     run(ID_CHANGE_SKY);
     // The images are read in the background, the sensor binds at a later frame.
     QImage space;
-    qvtest::waitUntil([&] { return count(space = draw(), kWhole, star) > 10; }, 5000);
+    qvtest::waitUntil(
+        [&] {
+            return count(space = draw(), kWhole, skyBlue) == 0 && count(space, kWhole, star) > 10;
+        },
+        5000);
     keep(space, "sky-bound");
     EXPECT_EQ(count(space, kWhole, skyBlue), 0);
     EXPECT_GT(count(space, kWhole, nearBlack), area(kWhole) * 8 / 10);
