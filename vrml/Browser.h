@@ -16,6 +16,7 @@
 #include "vrml/BrowserEvent.h"
 #include "vrml/BrowserSettings.h"
 #include "vrml/NodeHandle.h"
+#include "vrml/render/FrameSource.h"
 #include "vrml/scene/HostTypes.h"
 
 class SoNode;
@@ -26,7 +27,7 @@ namespace vrml {
 // Minimum x, y, z, then maximum x, y, z.
 using BoxRecord = std::array<float, 6>;
 
-class Browser : public QObject {
+class Browser : public QObject, public FrameSource {
     Q_OBJECT
   public:
     explicit Browser(BrowserSettings settings = {}, QObject* parent = nullptr);
@@ -74,16 +75,16 @@ class Browser : public QObject {
     bool invokeOption(bool on);
     void setWorldLabel(int which, const std::string& text);  // 0: A, 1: B
     std::string worldLabel(int which) const;
-    std::string overlayText() const;  // the short text the widget shows over the view
+    std::string overlayText() const override;  // the short text the widget shows over the view
 
     // Writing the world as shown.
     bool save(const std::string& path, std::string* error = nullptr);
 
     // Drawing and input, used by the widget.
     SoNode* renderRoot() const;
-    void setViewportSize(int width, int height);
-    void setRenderCacheContext(std::uint32_t context);
-    void renderFrame();  // draws into the current OpenGL context
+    void setViewportSize(int width, int height) override;
+    void setRenderCacheContext(std::uint32_t context) override;
+    void renderFrame() override;  // draws into the current OpenGL context
     void mousePress(QPoint pos, MouseButton button, Qt::KeyboardModifiers mods);
     void mouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
     void mouseRelease(QPoint pos, MouseButton button, Qt::KeyboardModifiers mods);

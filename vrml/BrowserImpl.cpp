@@ -131,6 +131,7 @@ void Browser::Impl::installWorld(const LoadedDocument& doc, const std::string& a
     forgetBindables();
     parts.newWorld();
     world = doc.scene;
+    worldVersion = doc.version;
     graph.setWorld(world.get());
     url = address;
     view.clearBoundName();
@@ -201,7 +202,7 @@ void Browser::Impl::sceneChanged() {
 }
 
 SbBox3f Browser::Impl::sceneBox() const {
-    return boxAround({graph.added(), graph.world()}, SbViewportRegion(width, height));
+    return boxAround(boxParts(graph, world.get(), worldVersion), SbViewportRegion(width, height));
 }
 
 void Browser::Impl::forgetBindables() {

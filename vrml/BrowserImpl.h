@@ -62,6 +62,7 @@ struct Browser::Impl {
     std::string bindAfterLoad;
     std::optional<ViewRecord> viewAfterReload;
     SceneRef world;
+    int worldVersion = 2;
     std::vector<SceneRef> recorded;
     SceneParts parts;
     SceneStats worldStats;
