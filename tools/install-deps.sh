@@ -7,6 +7,7 @@ PACKAGES=(
     cmake make g++ pkg-config
     qt6-base-dev libqt6opengl6-dev libx11-dev
     libcoin-dev libsimage-dev
+    duktape-dev
     zlib1g-dev libbz2-dev
     libcpp-httplib-dev
     libgtest-dev libbenchmark-dev

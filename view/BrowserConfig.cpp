@@ -29,5 +29,10 @@ vrml::BrowserSettings BrowserSettingsFromConfig() {
         PositiveSetting(*settings, kSettingTotalTimeout, f.totalTimeoutMs / 1000) * 1000);
     f.maxRedirects =
         static_cast<int>(PositiveSetting(*settings, kSettingMaxRedirects, f.maxRedirects));
+    s.scripts.enabled = settings->value(kSettingRunScripts, s.scripts.enabled).toBool();
+    s.scripts.memoryBytes = static_cast<std::size_t>(
+        PositiveSetting(*settings, kSettingScriptMegabytes,
+                        static_cast<long long>(s.scripts.memoryBytes) / kMB) *
+        kMB);
     return s;
 }

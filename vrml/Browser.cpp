@@ -41,6 +41,8 @@
 #include "vrml/scene/TimeSensors.h"
 #include "vrml/scene/Tour.h"
 #include "vrml/scene/ViewpointFollower.h"
+#include "vrml/script/FrameRateMeter.h"
+#include "vrml/script/ScriptHost.h"
 #include "vrml/write/WorldWriter.h"
 
 namespace vrml {
@@ -90,6 +92,8 @@ struct Browser::Impl {
     WorldLoader avatarLoader;
     SoSceneManager* sceneManager = new SoSceneManager;
     BrowserEventCallback callback;
+    FrameRateMeter frameRate;
+    ScriptHost scripts{settings, scriptAccess()};
 
     std::string url;         // the world shown
     std::string loadingUrl;  // the world being loaded
@@ -108,6 +112,7 @@ struct Browser::Impl {
     Part worldPart;
     std::map<std::uint64_t, Part> addedParts;
     Part avatarPart;
+    Part scriptPart;  // what the world's scripts made
     SceneStats worldStats;
     std::string boundName;
     Pose entryPose;
@@ -148,6 +153,7 @@ struct Browser::Impl {
     }
 
     ~Impl() {
+        scripts.shutdownAll();
         useClock(this, false);
         tour.stop();
         animator.stop();
@@ -171,11 +177,12 @@ struct Browser::Impl {
             emitEvent(BrowserEvent::Kind::Warning, url, w);
         };
         e.changed = [this] { emit self.redrawNeeded(); };
-        e.inlineArrived = [this](SoNode* scene) {
+        e.inlineArrived = [this](SoNode* scene, const std::string& address, bool mayReadLocal) {
             const SceneInventory inv = absorb(worldPart, scene, true);
             addStats(worldStats, inv.stats);
             startTimeSensors(inv.timeSensors);
             sceneChanged();
+            scripts.start(inv.scripts, {address, mayReadLocal});
         };
         e.finished = [this] { resourcesFinished(); };
         return e;
@@ -188,6 +195,33 @@ struct Browser::Impl {
         };
         e.changed = [this] { self.redrawNeeded(); };
         return e;
+    }
+
+    // What the scripts of the world may have of the browser.
+    ScriptBrowserAccess scriptAccess() {
+        ScriptBrowserAccess a;
+        a.worldUrl = [this] { return url; };
+        a.speed = [this] { return speed; };
+        a.frameRate = [this] { return frameRate.perSecond(); };
+        a.parse = [this](const std::string& text, const std::string& base) {
+            return loader.parseFragment(text, base);
+        };
+        a.adopt = [this](SoNode* scene, const ScriptOrigin& origin) {
+            startTimeSensors(absorb(scriptPart, scene, false).timeSensors);
+            loader.loadResources(scene, origin.address, origin.mayReadLocal);
+        };
+        a.replaceWorld = [this](SoNode* scene) {
+            LoadedDocument doc;
+            doc.ok = true;
+            doc.scene = SceneRef(scene);
+            installWorld(doc, url);
+        };
+        a.load = [this](const std::string& address) { load(address); };
+        a.event = [this](BrowserEvent::Kind kind, const std::string& text) {
+            emitEvent(kind, url, text);
+        };
+        a.settled = [this] { resourcesFinished(); };
+        return a;
     }
 
     void emitEvent(BrowserEvent::Kind kind, const std::string& address,
@@ -240,6 +274,8 @@ struct Browser::Impl {
     }
 
     void installWorld(const LoadedDocument& doc, const std::string& address) {
+        scripts.shutdownAll();
+        forgetPart(scriptPart);
         tour.stop();
         animator.stop();
         loader.cancelResources();
@@ -270,6 +306,7 @@ struct Browser::Impl {
         }
         emitEvent(BrowserEvent::Kind::UrlChanged, url);
         loader.loadResources(world.get(), url);
+        scripts.start(inv.scripts, {url, !isRemote(url)});
         if (loader.pendingResources() == 0) {
             QTimer::singleShot(0, &self, [this, u = url] {
                 if (u == url) {
@@ -280,7 +317,8 @@ struct Browser::Impl {
     }
 
     void resourcesFinished() {
-        if (loader.pendingResources() > 0 || !loadingUrl.empty() || !world) {
+        if (loader.pendingResources() > 0 || scripts.pending() > 0 || !loadingUrl.empty() ||
+            !world) {
             return;
         }
         emit self.redrawNeeded();
@@ -628,6 +666,7 @@ struct Browser::Impl {
         startTimeSensors(inv.timeSensors);
         loader.loadResources(node, url);
         sceneChanged();
+        scripts.start(inv.scripts, {url, true});
     }
 
     bool removeNode(NodeHandle handle) {
@@ -637,6 +676,7 @@ struct Browser::Impl {
         }
         forgetPart(addedParts[handle.id]);
         addedParts.erase(handle.id);
+        scripts.stop(takeInventory(node).scripts);
         const int index = graph.added()->findChild(node);
         if (index >= 0) {
             graph.added()->removeChild(index);
@@ -801,7 +841,7 @@ bool Browser::isLoading() const {
 }
 
 bool Browser::isBusy() const {
-    return isLoading() || d_->loader.pendingResources() > 0;
+    return isLoading() || d_->loader.pendingResources() > 0 || d_->scripts.pending() > 0;
 }
 
 NodeHandle Browser::createFromString(const std::string& text) {
@@ -1009,6 +1049,7 @@ void Browser::setRenderCacheContext(std::uint32_t context) {
 }
 
 void Browser::renderFrame() {
+    d_->frameRate.frameDrawn();
     d_->sceneManager->render(TRUE, TRUE);
 }
 

@@ -2,6 +2,8 @@
 // Limits and choices of the browser that a host may change.
 #include <cstdint>
 
+#include "vrml/script/ScriptSettings.h"
+
 namespace vrml {
 
 struct FetchLimits {
@@ -18,6 +20,7 @@ struct BrowserSettings {
     int maxInlineDepth = 32;     // Inline inside Inline inside ...
     int transitionMs = 800;      // animated move between viewpoints
     int tourPauseMs = 3000;      // the tour rests this long at each viewpoint
+    ScriptSettings scripts;
 };
 
 }  // namespace vrml

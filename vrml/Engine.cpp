@@ -14,6 +14,7 @@
 
 #include "vrml/load/TextureStore.h"
 #include "vrml/render/EngineTypes.h"
+#include "vrml/script/EngineScripts.h"
 
 namespace vrml {
 namespace {
@@ -118,6 +119,7 @@ void initEngine() {
         SoDB::enableRealTimeSensor(FALSE);
         installEngineTypes();
         takeOverFetching();
+        takeOverScripts();
     }
     static SensorPump* pump = nullptr;
     if (pump == nullptr && QCoreApplication::instance() != nullptr) {

@@ -3,6 +3,7 @@
 #include <Inventor/VRMLnodes/SoVRMLGeometry.h>
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/VRMLnodes/SoVRMLNavigationInfo.h>
+#include <Inventor/VRMLnodes/SoVRMLScript.h>
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
 #include <Inventor/VRMLnodes/SoVRMLTimeSensor.h>
 #include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
@@ -22,6 +23,7 @@ enum Kind : std::size_t {
     kBackground,
     kFog,
     kTimeSensor,
+    kScript,
     kPointLight,
     kSpotLight,
     kWorldInfo,
@@ -33,19 +35,13 @@ enum Kind : std::size_t {
 };
 
 std::vector<SoType> walkTypes() {
-    return {SoVRMLViewpoint::getClassTypeId(),
-            SoVRMLNavigationInfo::getClassTypeId(),
-            BoundBackground::getClassTypeId(),
-            BoundFog::getClassTypeId(),
-            SoVRMLTimeSensor::getClassTypeId(),
-            GlobalPointLight::getClassTypeId(),
-            GlobalSpotLight::getClassTypeId(),
-            SoVRMLWorldInfo::getClassTypeId(),
-            SoVRMLShape::getClassTypeId(),
-            SoVRMLGeometry::getClassTypeId(),
-            SoVRMLInline::getClassTypeId(),
-            SoShape::getClassTypeId(),
-            SoNode::getClassTypeId()};
+    return {SoVRMLViewpoint::getClassTypeId(),  SoVRMLNavigationInfo::getClassTypeId(),
+            BoundBackground::getClassTypeId(),  BoundFog::getClassTypeId(),
+            SoVRMLTimeSensor::getClassTypeId(), SoVRMLScript::getClassTypeId(),
+            GlobalPointLight::getClassTypeId(), GlobalSpotLight::getClassTypeId(),
+            SoVRMLWorldInfo::getClassTypeId(),  SoVRMLShape::getClassTypeId(),
+            SoVRMLGeometry::getClassTypeId(),   SoVRMLInline::getClassTypeId(),
+            SoShape::getClassTypeId(),          SoNode::getClassTypeId()};
 }
 
 }  // namespace
@@ -67,6 +63,9 @@ SceneInventory takeInventory(SoNode* scene, bool intoInlines) {
                 break;
             case kTimeSensor:
                 inv.timeSensors.push_back(node);
+                break;
+            case kScript:
+                inv.scripts.push_back(node);
                 break;
             case kPointLight:
             case kSpotLight:

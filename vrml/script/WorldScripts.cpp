@@ -1,0 +1,104 @@
+#include "vrml/script/WorldScripts.h"
+
+#include <Inventor/VRMLnodes/SoVRMLScript.h>
+
+#include <algorithm>
+
+namespace vrml {
+namespace {
+
+constexpr const char* kScriptsOff = "Scripts are switched off in the settings; %d not run";
+
+std::string fillCount(const char* format, std::size_t n) {
+    std::string text = format;
+    const auto at = text.find("%d");
+    return at == std::string::npos ? text : text.replace(at, 2, std::to_string(n));
+}
+
+}  // namespace
+
+WorldScripts::WorldScripts(ScriptServices& services, ScriptSettings settings,
+                           std::function<void()> settled)
+    : services_(services),
+      settings_(settings),
+      settled_(std::move(settled)),
+      budget_(std::make_shared<MemoryBudget>(settings.memoryBytes)) {}
+
+WorldScripts::~WorldScripts() {
+    scripts_.clear();
+}
+
+void WorldScripts::setSettings(const ScriptSettings& settings) {
+    settings_ = settings;
+}
+
+std::string WorldScripts::nameFor(SoNode* node, const ScriptOrigin& origin) {
+    const std::string def = node->getName().getString();
+    if (!def.empty()) {
+        return "Script " + def;
+    }
+    const int n = ++unnamed_[origin.address];
+    return "Script #" + std::to_string(n) + " of " + origin.address;
+}
+
+void WorldScripts::start(const std::vector<SoNode*>& scripts, const ScriptOrigin& origin) {
+    if (scripts.empty()) {
+        return;
+    }
+    if (!settings_.enabled) {
+        services_.warn(fillCount(kScriptsOff, scripts.size()));
+        return;
+    }
+    ScriptLimits limits;
+    limits.cpuSecondsPerCall = settings_.cpuSecondsPerCall;
+    std::vector<RunningScript*> started;
+    for (SoNode* node : scripts) {
+        if (!node->isOfType(SoVRMLScript::getClassTypeId()) || find(node) != nullptr) {
+            continue;
+        }
+        scripts_.push_back(std::make_unique<RunningScript>(static_cast<SoVRMLScript*>(node),
+                                                           nameFor(node, origin), origin, budget_,
+                                                           limits, services_, settled_));
+        started.push_back(scripts_.back().get());
+    }
+    // Each starts once all are known, so events between them are not lost.
+    for (RunningScript* script : started) {
+        script->start();
+    }
+}
+
+void WorldScripts::stop(const std::vector<SoNode*>& scripts) {
+    for (SoNode* node : scripts) {
+        auto it = std::find_if(scripts_.begin(), scripts_.end(),
+                               [node](const auto& s) { return s->node() == node; });
+        if (it != scripts_.end()) {
+            (*it)->shutdown();
+            scripts_.erase(it);
+        }
+    }
+}
+
+void WorldScripts::shutdownAll() {
+    for (auto& script : scripts_) {
+        script->shutdown();
+    }
+    scripts_.clear();
+    unnamed_.clear();
+    budget_ = std::make_shared<MemoryBudget>(settings_.memoryBytes);
+}
+
+int WorldScripts::pending() const {
+    return static_cast<int>(std::count_if(scripts_.begin(), scripts_.end(),
+                                          [](const auto& s) { return !s->settled(); }));
+}
+
+const RunningScript* WorldScripts::find(const SoNode* node) const {
+    for (const auto& s : scripts_) {
+        if (s->node() == node) {
+            return s.get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace vrml
