@@ -40,17 +40,27 @@ void setLibraryNames() {
     setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
 }
 
+class SensorPump;
+SensorPump* g_pump = nullptr;  // the one of the application
+
 // Runs the engine's timer and delay queues from Qt's event loop.
 class SensorPump : public QObject {
   public:
     explicit SensorPump(QObject* parent) : QObject(parent) {
         timer_.setSingleShot(true);
-        connect(&timer_, &QTimer::timeout, this, [] { processSensors(); });
+        // The engine tells of no sensor it queues while it runs its queues:
+        // look again after each run.
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            processSensors();
+            schedule();
+        });
         SoDB::getSensorManager()->setChangedCallback(&SensorPump::changed, this);
     }
-    ~SensorPump() override { SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr); }
+    ~SensorPump() override {
+        SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr);
+        g_pump = nullptr;
+    }
 
-  private:
     static void changed(void* self) { static_cast<SensorPump*>(self)->schedule(); }
 
     void schedule() {
@@ -66,6 +76,7 @@ class SensorPump : public QObject {
         }
     }
 
+  private:
     QTimer timer_;
 };
 
@@ -101,6 +112,12 @@ bool clockRunning() {
     return !clockUsers().empty();
 }
 
+void wakeSensors() {
+    if (g_pump != nullptr) {
+        g_pump->schedule();
+    }
+}
+
 void processSensors() {
     SoSensorManager* sm = SoDB::getSensorManager();
     sm->processTimerQueue();
@@ -121,9 +138,8 @@ void initEngine() {
         takeOverFetching();
         takeOverScripts();
     }
-    static SensorPump* pump = nullptr;
-    if (pump == nullptr && QCoreApplication::instance() != nullptr) {
-        pump = new SensorPump(QCoreApplication::instance());
+    if (g_pump == nullptr && QCoreApplication::instance() != nullptr) {
+        g_pump = new SensorPump(QCoreApplication::instance());
     }
 }
 

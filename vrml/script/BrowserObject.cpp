@@ -1,5 +1,6 @@
 #include "vrml/script/BrowserObject.h"
 
+#include <Inventor/engines/SoEngineOutput.h>
 #include <Inventor/fields/SoField.h>
 #include <Inventor/fields/SoMFNode.h>
 #include <Inventor/lists/SoFieldList.h>
@@ -172,45 +173,70 @@ duk_ret_t createVrmlFromURL(duk_context* ctx) {
     return 0;
 }
 
-bool connected(SoField* from, SoField* to) {
-    SoFieldList masters;
-    to->getConnections(masters);
-    return masters.find(from) >= 0;
+bool connected(SoField* to, SoField* from, SoEngineOutput* output) {
+    if (from != nullptr) {
+        SoFieldList masters;
+        to->getConnections(masters);
+        return masters.find(from) >= 0;
+    }
+    SoEngineOutput* master = nullptr;
+    return to->getConnectedEngine(master) && master == output;
 }
 
-// [ fromNode fromEventOut toNode toEventIn ] -> the two fields.
-std::pair<SoField*, SoField*> routeEnds(duk_context* ctx, const char* what) {
+// One end of a route: a field, or the output of a node that computes it.
+struct RouteEnds {
+    SoField* from = nullptr;
+    SoEngineOutput* output = nullptr;
+    SoField* to = nullptr;
+};
+
+// [ fromNode fromEventOut toNode toEventIn ] -> the ends.
+RouteEnds routeEnds(duk_context* ctx, const char* what) {
     SoNode* from = nodeOf(ctx, 0);
     SoNode* to = nodeOf(ctx, 2);
     const std::string out = duk_safe_to_string(ctx, 1);
     const std::string in = duk_safe_to_string(ctx, 3);
-    SoField* f = from != nullptr ? findNodeField(from, out) : nullptr;
-    SoField* t = to != nullptr ? findNodeField(to, in) : nullptr;
-    if (f == nullptr) {
+    RouteEnds ends;
+    ends.output = findNodeOutput(from, out);
+    ends.from = ends.output == nullptr && from != nullptr ? findNodeField(from, out) : nullptr;
+    ends.to = to != nullptr ? findNodeField(to, in) : nullptr;
+    if (ends.from == nullptr && ends.output == nullptr) {
         duk_error(ctx, DUK_ERR_TYPE_ERROR, kNoField, what, "eventOut", out.c_str());
     }
-    if (t == nullptr) {
+    if (ends.to == nullptr) {
         duk_error(ctx, DUK_ERR_TYPE_ERROR, kNoField, what, "eventIn", in.c_str());
     }
-    return {f, t};
+    return ends;
 }
 
 duk_ret_t addRoute(duk_context* ctx) {
-    auto [from, to] = routeEnds(ctx, "addRoute");
-    if (from->getTypeId() != to->getTypeId()) {
+    const RouteEnds e = routeEnds(ctx, "addRoute");
+    const SoType type = e.from != nullptr ? e.from->getTypeId() : e.output->getConnectionType();
+    if (type != e.to->getTypeId()) {
         return duk_type_error(ctx, kTypesDiffer, duk_safe_to_string(ctx, 1),
                               duk_safe_to_string(ctx, 3));
     }
-    if (!connected(from, to)) {
-        to->connectFrom(from, TRUE, TRUE);  // no event now: the next one goes through
+    if (connected(e.to, e.from, e.output)) {
+        return 0;
+    }
+    // No event now: the next one goes through.
+    if (e.from != nullptr) {
+        e.to->connectFrom(e.from, TRUE, TRUE);
+    } else {
+        e.to->connectFrom(e.output, TRUE, TRUE);
     }
     return 0;
 }
 
 duk_ret_t deleteRoute(duk_context* ctx) {
-    auto [from, to] = routeEnds(ctx, "deleteRoute");
-    if (connected(from, to)) {
-        to->disconnect(from);
+    const RouteEnds e = routeEnds(ctx, "deleteRoute");
+    if (!connected(e.to, e.from, e.output)) {
+        return 0;
+    }
+    if (e.from != nullptr) {
+        e.to->disconnect(e.from);
+    } else {
+        e.to->disconnect(e.output);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "vrml/script/NodeObjects.h"
 
+#include <Inventor/engines/SoNodeEngine.h>
 #include <Inventor/fields/SoField.h>
 #include <Inventor/misc/SoProto.h>
 #include <Inventor/misc/SoProtoInstance.h>
@@ -166,6 +167,13 @@ SoField* findNodeField(SoNode* node, const std::string& name) {
     }
     SoField* f = namedField(node, base);
     return f != nullptr && f->getFieldType() == SoField::EXPOSED_FIELD ? f : nullptr;
+}
+
+SoEngineOutput* findNodeOutput(SoNode* node, const std::string& name) {
+    if (node == nullptr || !node->isOfType(SoNodeEngine::getClassTypeId())) {
+        return nullptr;
+    }
+    return static_cast<SoNodeEngine*>(node)->getOutput(SbName(name.c_str()));
 }
 
 void pushNodeNatives(duk_context* ctx) {

@@ -7,6 +7,7 @@
 
 #include "vrml/script/JsHeap.h"
 
+class SoEngineOutput;
 class SoField;
 class SoNode;
 
@@ -14,6 +15,9 @@ namespace vrml {
 
 // The field a script means by name, or null.
 SoField* findNodeField(SoNode* node, const std::string& name);
+// The output of a node that computes its eventOuts (TimeSensor,
+// interpolators), or null.
+SoEngineOutput* findNodeOutput(SoNode* node, const std::string& name);
 
 // Gives up the references that made nodes came with, however the scope ends.
 struct ReleaseNodes {

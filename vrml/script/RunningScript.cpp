@@ -7,6 +7,7 @@
 #include <Inventor/sensors/SoFieldSensor.h>
 #include <duktape.h>
 
+#include "vrml/Engine.h"
 #include "vrml/script/FieldValues.h"
 #include "vrml/script/ScriptGlobals.h"
 #include "vrml/script/ScriptSource.h"
@@ -169,6 +170,7 @@ void RunningScript::codeArrived(const std::string& code) {
     }
     state_ = State::Ready;
     processor_.schedule();
+    wakeSensors();
 }
 
 void RunningScript::install(duk_context* ctx) {
@@ -261,6 +263,7 @@ void RunningScript::eventArrived(void* data, SoSensor*) {
     }
     if (self.state_ == State::Ready) {
         self.processor_.schedule();
+        wakeSensors();
     }
 }
 
@@ -275,6 +278,7 @@ void RunningScript::deliverLater(const std::string& eventIn, std::unique_ptr<SoF
     queue_.push_back(std::move(ev));
     if (state_ == State::Ready) {
         processor_.schedule();
+        wakeSensors();
     }
 }
 
