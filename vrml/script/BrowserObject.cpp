@@ -24,7 +24,7 @@ constexpr const char* kTypesDiffer = "addRoute: %s and %s are of different types
 RunningScript& scriptOf(duk_context* ctx) {
     RunningScript* script = RunningScript::of(ctx);
     if (script == nullptr) {
-        duk_error(ctx, DUK_ERR_ERROR, "no script");
+        throwError(ctx, DUK_ERR_ERROR, "no script");
     }
     return *script;
 }
@@ -138,7 +138,8 @@ duk_ret_t createVrmlFromString(duk_context* ctx) {
     CreatedNodes made = script.services().createNodes(duk_safe_to_string(ctx, 0), script.origin());
     const ReleaseNodes release{made.nodes};
     if (!made.ok) {
-        return duk_error(ctx, DUK_ERR_SYNTAX_ERROR, "createVrmlFromString: %s", made.error.c_str());
+        return throwError(ctx, DUK_ERR_SYNTAX_ERROR, "createVrmlFromString: %s",
+                          made.error.c_str());
     }
     pushNodes(ctx, made.nodes);
     return 1;
@@ -151,8 +152,8 @@ duk_ret_t createVrmlFromURL(duk_context* ctx) {
     const std::string eventIn = duk_safe_to_string(ctx, 2);
     SoField* field = target != nullptr ? findNodeField(target, eventIn) : nullptr;
     if (field == nullptr || field->getTypeId() != SoMFNode::getClassTypeId()) {
-        return duk_type_error(ctx, kNoField, "createVrmlFromURL", "MFNode eventIn",
-                              eventIn.c_str());
+        return throwError(ctx, DUK_ERR_TYPE_ERROR, kNoField, "createVrmlFromURL", "MFNode eventIn",
+                          eventIn.c_str());
     }
     target->ref();
     std::shared_ptr<SoNode> held(target, [](SoNode* n) { n->unref(); });
@@ -201,10 +202,10 @@ RouteEnds routeEnds(duk_context* ctx, const char* what) {
     ends.from = ends.output == nullptr && from != nullptr ? findNodeField(from, out) : nullptr;
     ends.to = to != nullptr ? findNodeField(to, in) : nullptr;
     if (ends.from == nullptr && ends.output == nullptr) {
-        duk_error(ctx, DUK_ERR_TYPE_ERROR, kNoField, what, "eventOut", out.c_str());
+        throwError(ctx, DUK_ERR_TYPE_ERROR, kNoField, what, "eventOut", out.c_str());
     }
     if (ends.to == nullptr) {
-        duk_error(ctx, DUK_ERR_TYPE_ERROR, kNoField, what, "eventIn", in.c_str());
+        throwError(ctx, DUK_ERR_TYPE_ERROR, kNoField, what, "eventIn", in.c_str());
     }
     return ends;
 }
@@ -213,8 +214,8 @@ duk_ret_t addRoute(duk_context* ctx) {
     const RouteEnds e = routeEnds(ctx, "addRoute");
     const SoType type = e.from != nullptr ? e.from->getTypeId() : e.output->getConnectionType();
     if (type != e.to->getTypeId()) {
-        return duk_type_error(ctx, kTypesDiffer, duk_safe_to_string(ctx, 1),
-                              duk_safe_to_string(ctx, 3));
+        return throwError(ctx, DUK_ERR_TYPE_ERROR, kTypesDiffer, duk_safe_to_string(ctx, 1),
+                          duk_safe_to_string(ctx, 3));
     }
     if (connected(e.to, e.from, e.output)) {
         return 0;

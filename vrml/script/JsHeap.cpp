@@ -2,8 +2,10 @@
 
 #include <duktape.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 extern "C" void qv_duk_interrupt_soon(duk_context* ctx);
@@ -23,6 +25,16 @@ constexpr const char* kOutOfTime = "the script ran for too long";
 constexpr const char* kOutOfMemory = "the scripts of this world used up their memory";
 
 }  // namespace
+
+int throwError(duk_context* ctx, int code, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    duk_push_error_object_raw(ctx, code, nullptr, 0, "%s", text);
+    return duk_throw(ctx);
+}
 
 double threadCpuSeconds() {
     timespec ts{};
@@ -54,6 +66,12 @@ JsHeap::~JsHeap() {
     }
 }
 
+void JsHeap::noteCaughtError() {
+    if (budget_->exhausted()) {
+        outOfMemory_ = true;
+    }
+}
+
 bool JsHeap::timeUp() {
     if (deadline_ <= 0) {
         return false;
@@ -73,7 +91,9 @@ void* JsHeap::alloc(void* udata, std::size_t size) {
         t_allocationsSinceClock = 0;
         self->timeUp();
     }
-    if (self->timedOut_ || !self->budget_->take(size + kHeader)) {
+    // Past the time, the next instruction stops the call; refusing memory
+    // here would only make the engine collect garbage again and again.
+    if (!self->budget_->take(size + kHeader)) {
         return nullptr;
     }
     auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
@@ -106,7 +126,7 @@ void* JsHeap::realloc(void* udata, void* ptr, std::size_t size) {
     }
     auto* block = static_cast<unsigned char*>(ptr) - kHeader;
     const std::size_t old = *reinterpret_cast<std::size_t*>(block);
-    if (size > old && (self->timedOut_ || !self->budget_->take(size - old))) {
+    if (size > old && !self->budget_->take(size - old)) {
         return nullptr;
     }
     auto* grown = static_cast<unsigned char*>(std::realloc(block, size + kHeader));
@@ -144,12 +164,13 @@ CallEnd JsHeap::end(bool failed) {
         if (timedOut_) {
             result = CallEnd::TimedOut;
             lastError_ = kOutOfTime;
-        } else if (failed && budget_->exhausted()) {
+        } else if (outOfMemory_ || (failed && budget_->exhausted())) {
             result = CallEnd::OutOfMemory;
             lastError_ = kOutOfMemory;
         }
         deadline_ = 0;
         timedOut_ = false;
+        outOfMemory_ = false;
     }
     return result;
 }
@@ -202,8 +223,8 @@ duk_ret_t describeError(duk_context* ctx, void*) {
         line = duk_is_number(ctx, -1) ? duk_get_int(ctx, -1) : 0;
         duk_pop(ctx);
     }
-    duk_to_string(ctx, -1);
-    if (line > 0) {
+    const char* text = duk_to_string(ctx, -1);
+    if (line > 0 && std::strstr(text, "(line ") == nullptr) {
         duk_push_sprintf(ctx, " (line %d)", line);
         duk_concat(ctx, 2);
     }

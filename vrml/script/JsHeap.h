@@ -50,8 +50,11 @@ class JsHeap {
     // become globals). fileName names it in error messages.
     CallEnd run(const std::string& code, const std::string& fileName);
     const std::string& lastError() const { return lastError_; }
+    // An error was caught inside a call: when memory ran out, the call ends
+    // as out of memory however the script carries on.
+    void noteCaughtError();
     // Inside a call: the call has used up its time or the memory.
-    bool stopping() const { return timedOut_ || budget_->exhausted(); }
+    bool stopping() const { return timedOut_ || outOfMemory_; }
 
     // The error on top of the stack as one line, with its line number.
     static std::string errorText(duk_context* ctx);
@@ -76,10 +79,16 @@ class JsHeap {
     double deadline_ = 0;  // thread CPU seconds; 0: no call running
     int depth_ = 0;        // calls into the heap from its own callbacks
     bool timedOut_ = false;
+    bool outOfMemory_ = false;
     duk_context* ctx_ = nullptr;
     void* owner_ = nullptr;
     std::string lastError_;
 };
+
+// Throws an engine error of the kind (DUK_ERR_TYPE_ERROR, ...) from a
+// native function. The error's line is the script's, not ours.
+int throwError(duk_context* ctx, int code, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 // CPU seconds this thread has used.
 double threadCpuSeconds();

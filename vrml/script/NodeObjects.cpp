@@ -42,7 +42,7 @@ std::string vrmlTypeName(const SoNode* node) {
 SoNode* targetNode(duk_context* ctx) {
     SoNode* node = nodeOf(ctx, 0);
     if (node == nullptr) {
-        duk_error(ctx, DUK_ERR_TYPE_ERROR, "the node is gone");
+        throwError(ctx, DUK_ERR_TYPE_ERROR, "the node is gone");
     }
     return node;
 }
@@ -81,18 +81,19 @@ duk_ret_t nodeSet(duk_context* ctx) {
     const std::string key = duk_safe_to_string(ctx, 1);
     SoField* field = findNodeField(node, key);
     if (field == nullptr) {
-        return duk_type_error(ctx, "%s has no field %s", vrmlTypeName(node).c_str(), key.c_str());
+        return throwError(ctx, DUK_ERR_TYPE_ERROR, "%s has no field %s", vrmlTypeName(node).c_str(),
+                          key.c_str());
     }
     const SoField::FieldType kind = static_cast<SoField::FieldType>(field->getFieldType());
     if (kind != SoField::EXPOSED_FIELD && kind != SoField::EVENTIN_FIELD) {
-        return duk_type_error(ctx, "%s %s cannot be written", vrmlTypeName(node).c_str(),
-                              key.c_str());
+        return throwError(ctx, DUK_ERR_TYPE_ERROR, "%s %s cannot be written",
+                          vrmlTypeName(node).c_str(), key.c_str());
     }
     std::unique_ptr<SoField> value(static_cast<SoField*>(field->getTypeId().createInstance()));
     std::string why;
     if (!readFieldValue(ctx, 2, *value, why)) {
-        return duk_type_error(ctx, "%s %s: %s", vrmlTypeName(node).c_str(), key.c_str(),
-                              why.c_str());
+        return throwError(ctx, DUK_ERR_TYPE_ERROR, "%s %s: %s", vrmlTypeName(node).c_str(),
+                          key.c_str(), why.c_str());
     }
     if (RunningScript* script = RunningScript::of(ctx)) {
         script->noteDirectWrite();
@@ -116,7 +117,7 @@ duk_ret_t nodeFromText(duk_context* ctx) {
         script->services().createNodes(duk_safe_to_string(ctx, 0), script->origin());
     const ReleaseNodes release{made.nodes};
     if (!made.ok) {
-        return duk_error(ctx, DUK_ERR_SYNTAX_ERROR, "%s", made.error.c_str());
+        return throwError(ctx, DUK_ERR_SYNTAX_ERROR, "%s", made.error.c_str());
     }
     pushNode(ctx, made.nodes.empty() ? nullptr : made.nodes.front());
     return 1;

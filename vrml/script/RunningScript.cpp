@@ -230,8 +230,8 @@ int RunningScript::setSlot(duk_context* ctx) {
         into = scratch.get();
     }
     if (!readFieldValue(ctx, 0, *into, why)) {
-        return duk_type_error(ctx, "%s %s: %s", slot.eventOut ? "eventOut" : "field",
-                              slot.name.c_str(), why.c_str());
+        return throwError(ctx, DUK_ERR_TYPE_ERROR, "%s %s: %s",
+                          slot.eventOut ? "eventOut" : "field", slot.name.c_str(), why.c_str());
     }
     duk_push_heap_stash(ctx);
     duk_get_prop_string(ctx, -1, kSlotsKey);
@@ -338,8 +338,11 @@ void RunningScript::callFunction(duk_context* ctx, const char* name, const Event
         duk_push_number(ctx, event->time);
         nargs = 2;
     }
-    if (duk_pcall(ctx, nargs) != DUK_EXEC_SUCCESS && !heap_->stopping()) {
-        reportError(std::string(name) + ": " + JsHeap::errorText(ctx));
+    if (duk_pcall(ctx, nargs) != DUK_EXEC_SUCCESS) {
+        heap_->noteCaughtError();
+        if (!heap_->stopping()) {
+            reportError(std::string(name) + ": " + JsHeap::errorText(ctx));
+        }
     }
     duk_pop(ctx);
 }
