@@ -272,6 +272,7 @@ def(VrmlMatrix.prototype, 'toString', function () {
 
 // SFNode: a proxy whose fields are the node's, read and written through the host.
 function SFNode(text) {
+    if (text instanceof SFNode) { return text; }  // the same node
     var n = natives.nodeFromText(String(text));
     if (n === null) { throw new TypeError('SFNode: the text holds no node'); }
     return n;

@@ -29,6 +29,12 @@ void pushNode(duk_context* ctx, SoNode* node);
 void pushClass(duk_context* ctx, const char* name);
 void pushClassPrototype(duk_context* ctx, const char* name);
 
+// The engine's images do not follow a route when read: these bring an
+// image field up to date from the routes into it, and the fields its routes
+// lead to up to date from it. Other fields follow by themselves.
+void pullAlongRoutes(SoField& field);
+void pushAlongRoutes(SoField& field);
+
 // The VRML name of the field's type, "SFVec3f".
 std::string fieldTypeName(const SoField& field);
 

@@ -4,6 +4,7 @@
 #include <Inventor/VRMLnodes/SoVRMLScript.h>
 #include <Inventor/fields/SoField.h>
 #include <Inventor/fields/SoFieldData.h>
+#include <Inventor/fields/SoSFTime.h>
 #include <Inventor/sensors/SoFieldSensor.h>
 #include <duktape.h>
 
@@ -25,9 +26,23 @@ constexpr const char* kNoCode = "its url holds no ECMAScript code";
 constexpr const char* kDirectWrite =
     ": writes to nodes although its directOutput is FALSE; set it to TRUE";
 constexpr std::size_t kMaxReports = 8;  // distinct errors told of one script
+constexpr double kRecentSeconds = 1.0;
 
 std::unique_ptr<SoField> newFieldLike(const SoField& field) {
     return std::unique_ptr<SoField>(static_cast<SoField*>(field.getTypeId().createInstance()));
+}
+
+// An event's time: now, or the time a sensor gave as its value (a
+// TouchSensor's touchTime, a TimeSensor's time), which is when it happened.
+double timestampOf(const SoField& value) {
+    const double now = SbTime::getTimeOfDay().getValue();
+    if (value.getTypeId() == SoSFTime::getClassTypeId()) {
+        const double t = static_cast<const SoSFTime&>(value).getValue().getValue();
+        if (t <= now && t > now - kRecentSeconds) {
+            return t;
+        }
+    }
+    return now;
 }
 
 }  // namespace
@@ -54,6 +69,7 @@ struct EventInWatch {
     RunningScript* script;
     std::string name;
     SoField* field;
+    double lastTime = -1;  // one event an eventIn and timestamp
 };
 
 RunningScript::RunningScript(SoVRMLScript* node, std::string name, ScriptOrigin origin,
@@ -102,7 +118,7 @@ void RunningScript::readInterface() {
         }
         if (f->getFieldType() == SoField::EVENTIN_FIELD) {
             auto watch = std::make_unique<SoFieldSensor>(&RunningScript::eventArrived,
-                                                         new EventInWatch{this, name, f});
+                                                         new EventInWatch{this, name, f, -1});
             watch->setPriority(0);  // every change, at once
             watch->attach(f);
             sensors_.push_back(std::move(watch));
@@ -255,8 +271,13 @@ void RunningScript::eventArrived(void* data, SoSensor*) {
     Event ev;
     ev.eventIn = watch->name;
     ev.value = newFieldLike(*watch->field);
+    pullAlongRoutes(*watch->field);
     ev.value->copyFrom(*watch->field);
-    ev.time = SbTime::getTimeOfDay().getValue();
+    ev.time = timestampOf(*ev.value);
+    if (ev.time == watch->lastTime) {
+        return;  // the engine told of the same event again
+    }
+    watch->lastTime = ev.time;
     self.queue_.push_back(std::move(ev));
     if (!self.initialized_ && self.queue_.size() > self.limits_.maxQueuedEvents) {
         self.queue_.pop_front();
@@ -374,6 +395,7 @@ void RunningScript::flush(duk_context* ctx) {
         slot.assigned = slot.read = false;
         slot.lastSent->copyFrom(*slot.pending);
         slot.field->copyFrom(*slot.pending);
+        pushAlongRoutes(*slot.field);
     }
     duk_pop_2(ctx);
 }
