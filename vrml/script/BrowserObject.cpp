@@ -242,29 +242,24 @@ duk_ret_t deleteRoute(duk_context* ctx) {
     return 0;
 }
 
-void putFunction(duk_context* ctx, const char* name, duk_c_function fn, int nargs) {
-    duk_push_c_function(ctx, fn, nargs);
-    duk_put_prop_string(ctx, -2, name);
-}
-
 }  // namespace
 
 void pushBrowserObject(duk_context* ctx) {
     duk_push_object(ctx);
-    putFunction(ctx, "getName", &getName, 0);
-    putFunction(ctx, "getVersion", &getVersion, 0);
-    putFunction(ctx, "getCurrentSpeed", &getCurrentSpeed, 0);
-    putFunction(ctx, "getCurrentFrameRate", &getCurrentFrameRate, 0);
-    putFunction(ctx, "getWorldURL", &getWorldURL, 0);
-    putFunction(ctx, "replaceWorld", &replaceWorld, 1);
-    putFunction(ctx, "loadURL", &loadURL, 2);
-    putFunction(ctx, "setDescription", &setDescription, 1);
-    putFunction(ctx, "createVrmlFromString", &createVrmlFromString, 1);
-    putFunction(ctx, "createVrmlFromURL", &createVrmlFromURL, 3);
-    putFunction(ctx, "addRoute", &addRoute, 4);
-    putFunction(ctx, "deleteRoute", &deleteRoute, 4);
-    putFunction(ctx, "print", &print, DUK_VARARGS);
-    putFunction(ctx, "println", &print, DUK_VARARGS);
+    putFunctions(ctx, {{"getName", &getName, 0},
+                       {"getVersion", &getVersion, 0},
+                       {"getCurrentSpeed", &getCurrentSpeed, 0},
+                       {"getCurrentFrameRate", &getCurrentFrameRate, 0},
+                       {"getWorldURL", &getWorldURL, 0},
+                       {"replaceWorld", &replaceWorld, 1},
+                       {"loadURL", &loadURL, 2},
+                       {"setDescription", &setDescription, 1},
+                       {"createVrmlFromString", &createVrmlFromString, 1},
+                       {"createVrmlFromURL", &createVrmlFromURL, 3},
+                       {"addRoute", &addRoute, 4},
+                       {"deleteRoute", &deleteRoute, 4},
+                       {"print", &print, -1},
+                       {"println", &print, -1}});
 }
 
 void pushPrintFunction(duk_context* ctx) {

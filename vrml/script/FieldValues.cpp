@@ -325,8 +325,23 @@ bool readTime(duk_context* ctx, int idx, SbTime& out) {
     return true;
 }
 
-bool readNodeRef(duk_context* ctx, int idx, SoNode*& out) {
-    return readNode(ctx, idx, out);
+bool readBool(duk_context* ctx, int idx, SbBool& out) {
+    double v = 0;
+    if (!primitiveNumber(ctx, idx, v)) {
+        return false;
+    }
+    out = v != 0 ? TRUE : FALSE;
+    return true;
+}
+
+template <typename SF, typename Value, typename Read>
+bool readSingle(duk_context* ctx, int idx, SoField& into, Read read) {
+    Value v{};
+    if (!read(ctx, idx, v)) {
+        return false;
+    }
+    static_cast<SF&>(into).setValue(v);
+    return true;
 }
 
 }  // namespace
@@ -399,54 +414,6 @@ void pushNode(duk_context* ctx, SoNode* node) {
     duk_call(ctx, 1);
 }
 
-namespace {
-
-constexpr int kMaxRouteHops = 64;
-
-bool isImage(const SoField& field) {
-    return field.getTypeId() == SoSFImage::getClassTypeId();
-}
-
-// Sets the value without telling anyone: the route told them already.
-void copyQuietly(SoField& into, const SoField& from) {
-    const SbBool was = into.enableNotify(FALSE);
-    into.copyFrom(from);
-    into.enableNotify(was);
-}
-
-void pullFrom(SoField& field, int hops) {
-    SoField* master = nullptr;
-    if (hops < kMaxRouteHops && field.getConnectedField(master) && master != nullptr) {
-        pullFrom(*master, hops + 1);
-        copyQuietly(field, *master);
-    }
-}
-
-void pushFrom(SoField& field, int hops) {
-    SoFieldList slaves;
-    field.getForwardConnections(slaves);
-    for (int i = 0; hops < kMaxRouteHops && i < slaves.getLength(); ++i) {
-        if (isImage(*slaves[i])) {
-            copyQuietly(*slaves[i], field);
-            pushFrom(*slaves[i], hops + 1);
-        }
-    }
-}
-
-}  // namespace
-
-void pullAlongRoutes(SoField& field) {
-    if (isImage(field)) {
-        pullFrom(field, 0);
-    }
-}
-
-void pushAlongRoutes(SoField& field) {
-    if (isImage(field)) {
-        pushFrom(field, 0);
-    }
-}
-
 std::string fieldTypeName(const SoField& field) {
     std::string name = field.getTypeId().getName().getString();
     return name.rfind("So", 0) == 0 ? name.substr(2) : name;
@@ -510,67 +477,27 @@ bool readFieldValue(duk_context* ctx, int idx, SoField& into, std::string& why) 
     const SoType t = into.getTypeId();
     bool ok = false;
     if (t == SoSFBool::getClassTypeId()) {
-        double v = 0;
-        ok = primitiveNumber(ctx, idx, v);
-        if (ok) {
-            static_cast<SoSFBool&>(into).setValue(v != 0 ? TRUE : FALSE);
-        }
+        ok = readSingle<SoSFBool, SbBool>(ctx, idx, into, readBool);
     } else if (t == SoSFInt32::getClassTypeId()) {
-        int32_t v = 0;
-        ok = readInt(ctx, idx, v);
-        if (ok) {
-            static_cast<SoSFInt32&>(into).setValue(v);
-        }
+        ok = readSingle<SoSFInt32, int32_t>(ctx, idx, into, readInt);
     } else if (t == SoSFFloat::getClassTypeId()) {
-        float v = 0;
-        ok = readFloat(ctx, idx, v);
-        if (ok) {
-            static_cast<SoSFFloat&>(into).setValue(v);
-        }
+        ok = readSingle<SoSFFloat, float>(ctx, idx, into, readFloat);
     } else if (t == SoSFTime::getClassTypeId()) {
-        SbTime v;
-        ok = readTime(ctx, idx, v);
-        if (ok) {
-            static_cast<SoSFTime&>(into).setValue(v);
-        }
+        ok = readSingle<SoSFTime, SbTime>(ctx, idx, into, readTime);
     } else if (t == SoSFString::getClassTypeId()) {
-        SbString v;
-        ok = readString(ctx, idx, v);
-        if (ok) {
-            static_cast<SoSFString&>(into).setValue(v);
-        }
+        ok = readSingle<SoSFString, SbString>(ctx, idx, into, readString);
     } else if (t == SoSFVec2f::getClassTypeId()) {
-        SbVec2f v;
-        ok = readVec2(ctx, idx, v);
-        if (ok) {
-            static_cast<SoSFVec2f&>(into).setValue(v);
-        }
+        ok = readSingle<SoSFVec2f, SbVec2f>(ctx, idx, into, readVec2);
     } else if (t == SoSFVec3f::getClassTypeId()) {
-        SbVec3f v;
-        ok = readVec3(ctx, idx, v);
-        if (ok) {
-            static_cast<SoSFVec3f&>(into).setValue(v);
-        }
+        ok = readSingle<SoSFVec3f, SbVec3f>(ctx, idx, into, readVec3);
     } else if (t == SoSFColor::getClassTypeId()) {
-        SbColor v;
-        ok = readColor(ctx, idx, v);
-        if (ok) {
-            static_cast<SoSFColor&>(into).setValue(v);
-        }
+        ok = readSingle<SoSFColor, SbColor>(ctx, idx, into, readColor);
     } else if (t == SoSFRotation::getClassTypeId()) {
-        SbRotation v;
-        ok = readRotation(ctx, idx, v);
-        if (ok) {
-            static_cast<SoSFRotation&>(into).setValue(v);
-        }
+        ok = readSingle<SoSFRotation, SbRotation>(ctx, idx, into, readRotation);
     } else if (t == SoSFImage::getClassTypeId()) {
         ok = readImage(ctx, idx, static_cast<SoSFImage&>(into));
     } else if (t == SoSFNode::getClassTypeId()) {
-        SoNode* v = nullptr;
-        ok = readNode(ctx, idx, v);
-        if (ok) {
-            static_cast<SoSFNode&>(into).setValue(v);
-        }
+        ok = readSingle<SoSFNode, SoNode*>(ctx, idx, into, readNode);
     } else if (t == SoMFInt32::getClassTypeId()) {
         ok = readMulti<SoMFInt32, int32_t>(ctx, idx, into, readInt);
     } else if (t == SoMFFloat::getClassTypeId()) {
@@ -588,7 +515,7 @@ bool readFieldValue(duk_context* ctx, int idx, SoField& into, std::string& why) 
     } else if (t == SoMFRotation::getClassTypeId()) {
         ok = readMulti<SoMFRotation, SbRotation>(ctx, idx, into, readRotation);
     } else if (t == SoMFNode::getClassTypeId()) {
-        ok = readMulti<SoMFNode, SoNode*>(ctx, idx, into, readNodeRef);
+        ok = readMulti<SoMFNode, SoNode*>(ctx, idx, into, readNode);
     }
     if (!ok) {
         why = "a value of type " + fieldTypeName(into) + " was expected";

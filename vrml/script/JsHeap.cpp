@@ -36,6 +36,13 @@ int throwError(duk_context* ctx, int code, const char* format, ...) {
     return duk_throw(ctx);
 }
 
+void putFunctions(duk_context* ctx, std::initializer_list<NativeFunction> functions) {
+    for (const NativeFunction& f : functions) {
+        duk_push_c_function(ctx, f.function, f.nargs < 0 ? DUK_VARARGS : f.nargs);
+        duk_put_prop_string(ctx, -2, f.name);
+    }
+}
+
 double threadCpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);

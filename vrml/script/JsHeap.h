@@ -4,6 +4,7 @@
 // which the engine stops the call with an error that scripts cannot catch.
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -89,6 +90,15 @@ class JsHeap {
 // native function. The error's line is the script's, not ours.
 int throwError(duk_context* ctx, int code, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+
+// Native functions put on the object on top of the stack; nargs -1 takes
+// any number of arguments.
+struct NativeFunction {
+    const char* name;
+    int (*function)(duk_context*);
+    int nargs;
+};
+void putFunctions(duk_context* ctx, std::initializer_list<NativeFunction> functions);
 
 // CPU seconds this thread has used.
 double threadCpuSeconds();

@@ -138,11 +138,6 @@ duk_ret_t nodeText(duk_context* ctx) {
     return 1;
 }
 
-void putFunction(duk_context* ctx, const char* name, duk_c_function fn, int nargs) {
-    duk_push_c_function(ctx, fn, nargs);
-    duk_put_prop_string(ctx, -2, name);
-}
-
 }  // namespace
 
 ReleaseNodes::~ReleaseNodes() {
@@ -179,11 +174,11 @@ SoEngineOutput* findNodeOutput(SoNode* node, const std::string& name) {
 
 void pushNodeNatives(duk_context* ctx) {
     duk_push_object(ctx);
-    putFunction(ctx, "nodeGet", &nodeGet, 2);
-    putFunction(ctx, "nodeSet", &nodeSet, 3);
-    putFunction(ctx, "nodeHas", &nodeHas, 2);
-    putFunction(ctx, "nodeFromText", &nodeFromText, 1);
-    putFunction(ctx, "nodeText", &nodeText, 1);
+    putFunctions(ctx, {{"nodeGet", &nodeGet, 2},
+                       {"nodeSet", &nodeSet, 3},
+                       {"nodeHas", &nodeHas, 2},
+                       {"nodeFromText", &nodeFromText, 1},
+                       {"nodeText", &nodeText, 1}});
 }
 
 }  // namespace vrml
