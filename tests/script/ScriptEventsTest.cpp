@@ -194,6 +194,26 @@ ROUTE S.to TO Box.set_translation
     EXPECT_EQ(server.requestCount("/w/move.js"), 1);
 }
 
+TEST_F(ScriptEventsTest, AScriptReplacesTheWorldOrLoadsAnother) {
+    const std::string next = world("next.wrl", "DEF Next Transform {}");
+    ASSERT_TRUE(load(world("replace.wrl", R"(
+DEF Old Transform {}
+DEF S Script {
+  eventIn SFBool go
+  url "javascript:
+    function initialize() { Browser.replaceWorld(Browser.createVrmlFromString('DEF New Group {}')); }
+    function shutdown() { print('old world left'); }"
+}
+)")));
+    ASSERT_TRUE(qvtest::waitUntil([&] { return said(Kind::Message, "old world left") == 1; }));
+    EXPECT_NE(node("New"), nullptr);
+    ASSERT_TRUE(load(world("loader.wrl", R"(
+DEF S Script { url "javascript: function initialize() { Browser.loadURL(new MFString('next.wrl'), new MFString()); }" }
+)")));
+    EXPECT_TRUE(qvtest::waitUntil([&] { return browser->url() == next && !browser->isBusy(); }));
+    EXPECT_NE(node("Next"), nullptr);
+}
+
 TEST_F(ScriptEventsTest, AnEventOutAssignedThriceInOneCallIsSentOnce) {
     ASSERT_TRUE(load(world("once.wrl", R"(
 DEF Counter Script {

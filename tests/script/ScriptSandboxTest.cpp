@@ -80,6 +80,15 @@ TEST_F(ScriptSandboxTest, AllocationWithoutEndMeetsTheWorldsMemoryBudget) {
 DEF Greedy Script {
   url "javascript: var kept = []; function initialize() { for (;;) kept.push(new Uint8Array(1000000)); }"
 }
+DEF Maker Script {
+  field MFNode kept []
+  url "javascript:
+    function initialize() {
+      var q = String.fromCharCode(34);
+      var text = 'WorldInfo { info ' + q + new Array(100000).join('x') + q + ' }';
+      for (;;) kept[kept.length] = Browser.createVrmlFromString(text);
+    }"
+}
 DEF Later Script {
   eventIn SFFloat set_fraction
   eventOut SFVec3f out
@@ -92,10 +101,13 @@ ROUTE Clock.fraction_changed TO Later.set_fraction
 ROUTE Later.out TO Seen.set_translation
 )"),
                      30000));
-    EXPECT_EQ(said(Kind::Warning,
-                   "Script Greedy: switched off: the scripts of this world used up "
-                   "their memory (in initialize)"),
-              1);
+    for (const char* name : {"Greedy", "Maker"}) {
+        EXPECT_EQ(said(Kind::Warning, std::string("Script ") + name +
+                                          ": switched off: the scripts of this world used up "
+                                          "their memory (in initialize)"),
+                  1)
+            << name;
+    }
     // The memory came back when the greedy script went: the others can allocate.
     EXPECT_TRUE(qvtest::waitUntil([&] { return translation("Seen")[0] == 50001; }));
     EXPECT_EQ(said(Kind::Warning, "Script Later"), 0);

@@ -50,7 +50,12 @@ double threadCpuSeconds() {
 }
 
 bool MemoryBudget::take(std::size_t bytes) {
-    if (bytes > limit_ || used_ > limit_ - bytes) {
+    if (!fits(bytes) && reclaim_ && !reclaiming_) {
+        reclaiming_ = true;
+        reclaim_();
+        reclaiming_ = false;
+    }
+    if (!fits(bytes)) {
         refused_ = true;
         return false;
     }

@@ -17,6 +17,8 @@ namespace vrml {
 class MemoryBudget {
   public:
     explicit MemoryBudget(std::size_t limit) : limit_(limit) {}
+    // reclaim gives back what nothing holds any more, before a refusal.
+    void setReclaim(std::function<void()> reclaim) { reclaim_ = std::move(reclaim); }
     bool take(std::size_t bytes);
     void give(std::size_t bytes) { used_ -= bytes; }
     std::size_t used() const { return used_; }
@@ -25,9 +27,13 @@ class MemoryBudget {
     void resetExhausted() { refused_ = false; }
 
   private:
+    bool fits(std::size_t bytes) const { return bytes <= limit_ && used_ <= limit_ - bytes; }
+
     std::size_t limit_;
     std::size_t used_ = 0;
     bool refused_ = false;
+    bool reclaiming_ = false;
+    std::function<void()> reclaim_;
 };
 
 // How a call into the heap ended.

@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kLocalFromWeb = "%s: a world from the web may not read local files";
 constexpr const char* kNothingToFetch = "no address to fetch";
 constexpr const char* kPrintPrefix = "Script: ";
+constexpr const char* kNoRoom = "the scripts of this world used up their memory";
 
 // The nodes of a parsed text: a group the parser made around several, or one.
 std::vector<SoNode*> topNodes(SoNode* scene) {
@@ -90,10 +91,16 @@ float ScriptHost::currentFrameRate() const {
     return access_.frameRate ? access_.frameRate() : 0.0f;
 }
 
-CreatedNodes ScriptHost::made(const LoadedDocument& doc, const ScriptOrigin& origin) {
+CreatedNodes ScriptHost::made(const LoadedDocument& doc, const ScriptOrigin& origin,
+                              std::size_t textBytes) {
     CreatedNodes out;
     if (!doc.ok) {
         out.error = doc.error;
+        return out;
+    }
+    const std::vector<SoNode*> nodes = topNodes(doc.scene.get());
+    if (!scripts_->holdCreated(nodes, textBytes)) {
+        out.error = kNoRoom;
         return out;
     }
     for (const std::string& w : doc.warnings) {
@@ -104,7 +111,7 @@ CreatedNodes ScriptHost::made(const LoadedDocument& doc, const ScriptOrigin& ori
     inside.address = doc.address.empty() ? origin.address : doc.address;
     access_.adopt(doc.scene.get(), inside);
     scripts_->start(takeInventory(doc.scene.get()).scripts, inside);
-    for (SoNode* n : topNodes(doc.scene.get())) {
+    for (SoNode* n : nodes) {
         n->ref();
         out.nodes.push_back(n);
     }
@@ -112,7 +119,7 @@ CreatedNodes ScriptHost::made(const LoadedDocument& doc, const ScriptOrigin& ori
 }
 
 CreatedNodes ScriptHost::createNodes(const std::string& text, const ScriptOrigin& origin) {
-    return made(access_.parse(text, origin.address), origin);
+    return made(access_.parse(text, origin.address), origin, text.size());
 }
 
 // The addresses a script may have fetched: relative to its document, and
@@ -170,7 +177,7 @@ void ScriptHost::createNodesFromUrl(const std::vector<std::string>& urls,
                        return;
                    }
                    ScriptOrigin inside{address, origin.mayReadLocal && !isRemote(address)};
-                   done(made(access_.parse(text, address), inside));
+                   done(made(access_.parse(text, address), inside, text.size()));
                });
 }
 

@@ -72,7 +72,7 @@ class ScriptHost : public QObject, public ScriptServices {
     void fetchFirst(std::vector<std::string> addresses, std::string lastError, TextDone done);
     std::vector<std::string> allowed(const std::vector<std::string>& urls,
                                      const ScriptOrigin& origin, std::string& refused) const;
-    CreatedNodes made(const LoadedDocument& doc, const ScriptOrigin& origin);
+    CreatedNodes made(const LoadedDocument& doc, const ScriptOrigin& origin, std::size_t textBytes);
 
     ScriptBrowserAccess access_;
     std::unique_ptr<Fetcher> fetcher_;

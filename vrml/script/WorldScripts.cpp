@@ -7,6 +7,8 @@
 namespace vrml {
 namespace {
 
+// What the engine's nodes take for each byte of the VRML text they come from.
+constexpr std::size_t kNodeBytesPerTextByte = 16;
 constexpr const char* kScriptsOff = "Scripts are switched off in the settings; %d not run";
 
 std::string fillCount(const char* format, std::size_t n) {
@@ -22,10 +24,59 @@ WorldScripts::WorldScripts(ScriptServices& services, ScriptSettings settings,
     : services_(services),
       settings_(settings),
       settled_(std::move(settled)),
-      budget_(std::make_shared<MemoryBudget>(settings.memoryBytes)) {}
+      budget_(newBudget()) {}
+
+std::shared_ptr<MemoryBudget> WorldScripts::newBudget() {
+    auto budget = std::make_shared<MemoryBudget>(settings_.memoryBytes);
+    budget->setReclaim([this] { releaseUnheld(); });
+    return budget;
+}
 
 WorldScripts::~WorldScripts() {
     scripts_.clear();
+    releaseAll();
+}
+
+bool WorldScripts::holdCreated(const std::vector<SoNode*>& nodes, std::size_t textBytes) {
+    releaseUnheld();
+    const std::size_t bytes = textBytes * kNodeBytesPerTextByte;
+    if (!budget_->take(bytes)) {
+        return false;
+    }
+    for (SoNode* n : nodes) {
+        n->ref();
+    }
+    created_.push_back({nodes, bytes});
+    return true;
+}
+
+// What nothing but this list holds any more is given back.
+void WorldScripts::releaseUnheld() {
+    auto unheld = [](const Created& c) {
+        return std::all_of(c.nodes.begin(), c.nodes.end(),
+                           [](SoNode* n) { return n->getRefCount() <= 1; });
+    };
+    for (auto it = created_.begin(); it != created_.end();) {
+        if (unheld(*it)) {
+            budget_->give(it->bytes);
+            for (SoNode* n : it->nodes) {
+                n->unref();
+            }
+            it = created_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void WorldScripts::releaseAll() {
+    for (const Created& c : created_) {
+        budget_->give(c.bytes);
+        for (SoNode* n : c.nodes) {
+            n->unref();
+        }
+    }
+    created_.clear();
 }
 
 void WorldScripts::setSettings(const ScriptSettings& settings) {
@@ -83,8 +134,9 @@ void WorldScripts::shutdownAll() {
         script->shutdown();
     }
     scripts_.clear();
+    releaseAll();
     unnamed_.clear();
-    budget_ = std::make_shared<MemoryBudget>(settings_.memoryBytes);
+    budget_ = newBudget();
 }
 
 int WorldScripts::pending() const {

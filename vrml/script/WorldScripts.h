@@ -34,6 +34,10 @@ class WorldScripts {
     // Leaving the world: shutdown() of each, then all are freed.
     void shutdownAll();
 
+    // Nodes scripts made from text count against the memory of the world's
+    // scripts for as long as something holds them. False: no room for them.
+    bool holdCreated(const std::vector<SoNode*>& nodes, std::size_t textBytes);
+
     int pending() const;  // scripts still waiting for their code or initialize()
     std::size_t count() const { return scripts_.size(); }
     std::size_t memoryUsed() const { return budget_->used(); }
@@ -47,6 +51,14 @@ class WorldScripts {
     std::function<void()> settled_;
     std::shared_ptr<MemoryBudget> budget_;
     std::vector<std::unique_ptr<RunningScript>> scripts_;
+    struct Created {
+        std::vector<SoNode*> nodes;  // referenced
+        std::size_t bytes = 0;
+    };
+    std::shared_ptr<MemoryBudget> newBudget();
+    void releaseUnheld();
+    void releaseAll();
+    std::vector<Created> created_;
     std::unordered_map<std::string, int> unnamed_;  // per document
 };
 
