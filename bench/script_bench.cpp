@@ -37,7 +37,8 @@ constexpr int kHeight = 600;
 constexpr int kCalls = 20000;
 constexpr int kWarmupCalls = 500;
 constexpr int kEventsPerSecond = 1000;
-constexpr int kPhaseMs = 5000;
+constexpr int kPhaseMs = 4000;
+constexpr int kRounds = 3;
 constexpr int kSettleMs = 1000;
 constexpr int kLoadTimeoutMs = 30000;
 constexpr double kGoalShare = 0.90;
@@ -197,11 +198,20 @@ int main(int argc, char** argv) {
     }
     std::printf("one eventIn through a Script into a Transform: median %.1f us, p99 %.1f us\n",
                 median, p99);
+    // Without and with, in turns, so that other load on the machine falls on both.
     Phase without;
     Phase with;
-    if (!measureFrames(false, without) || !measureFrames(true, with)) {
-        std::fputs(kNoWindow, stderr);
-        return kCannotRun;
+    for (int round = 0; round < kRounds; ++round) {
+        Phase a;
+        Phase b;
+        if (!measureFrames(false, a) || !measureFrames(true, b)) {
+            std::fputs(kNoWindow, stderr);
+            return kCannotRun;
+        }
+        without.framesPerSecond += a.framesPerSecond / kRounds;
+        without.eventsPerSecond += a.eventsPerSecond / kRounds;
+        with.framesPerSecond += b.framesPerSecond / kRounds;
+        with.eventsPerSecond += b.eventsPerSecond / kRounds;
     }
     const double share = with.framesPerSecond / without.framesPerSecond;
     std::printf("frames a second at %dx%d, %.0f events a second to the Transform: %.1f\n", kWidth,
