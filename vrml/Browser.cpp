@@ -323,7 +323,7 @@ struct Browser::Impl {
         }
         emit self.redrawNeeded();
         emitEvent(BrowserEvent::Kind::Loaded, url,
-                  summarize(worldStats, viewpoints.known().size()));
+                  summarize(worldStats, viewpoints.known().size()) + scripts.loadNotice());
     }
 
     // Nodes came or went: the box, and what navigation and clipping take

@@ -66,6 +66,12 @@ ROUTE Healthy.colour TO Mat.set_diffuseColor
             << name;
     }
     EXPECT_EQ(said(Kind::Warning, "ran for too long (in initialize)"), 3);
+    // The loaded summary, which takes the status bar last, tells of them too.
+    ASSERT_NE(last(Kind::Loaded), nullptr);
+    EXPECT_NE(last(Kind::Loaded)
+                  ->text.find("; Script Loop: switched off: the script ran for too "
+                              "long (in initialize) (and "),
+              std::string::npos);
     EXPECT_EQ(said(Kind::Warning, "ran for too long (in an event)"), 2);
     EXPECT_TRUE(qvtest::waitUntil([&] { return colour("Mat") == SbColor(0, 1, 0); }));
     EXPECT_TRUE(stillRunning());

@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kLocalFromWeb = "%s: a world from the web may not read local files";
 constexpr const char* kNothingToFetch = "no address to fetch";
 constexpr const char* kPrintPrefix = "Script: ";
+constexpr const char* kMoreProblems = " (and %s more, see the warnings)";
 constexpr const char* kNoRoom = "the scripts of this world used up their memory";
 
 // The nodes of a parsed text: a group the parser made around several, or one.
@@ -71,6 +72,8 @@ void ScriptHost::stop(const std::vector<SoNode*>& scripts) {
 
 void ScriptHost::shutdownAll() {
     ++generation_;
+    firstProblem_.clear();
+    problems_ = 0;
     fetcher_->cancelAll();
     scripts_->shutdownAll();
 }
@@ -238,7 +241,21 @@ void ScriptHost::message(const std::string& text) {
     }
 }
 
+std::string ScriptHost::loadNotice() const {
+    if (problems_ == 0) {
+        return {};
+    }
+    std::string notice = "; " + firstProblem_;
+    if (problems_ > 1) {
+        notice += fillIn(kMoreProblems, {std::to_string(problems_ - 1)});
+    }
+    return notice;
+}
+
 void ScriptHost::warn(const std::string& text) {
+    if (problems_++ == 0) {
+        firstProblem_ = text;
+    }
     std::cerr << text << std::endl;
     if (access_.event) {
         access_.event(BrowserEvent::Kind::Warning, text);

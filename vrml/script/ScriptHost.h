@@ -50,6 +50,9 @@ class ScriptHost : public QObject, public ScriptServices {
     void shutdownAll();  // leaving the world
     int pending() const;
     const WorldScripts& scripts() const { return *scripts_; }
+    // For the loaded summary, which would hide them in the status bar: the
+    // first script problem since the world came, and how many more; or "".
+    std::string loadNotice() const;
 
     // ScriptServices
     std::string worldUrl() const override;
@@ -78,6 +81,8 @@ class ScriptHost : public QObject, public ScriptServices {
     std::unique_ptr<Fetcher> fetcher_;
     std::unique_ptr<WorldScripts> scripts_;
     std::uint64_t generation_ = 0;  // answers for a world already left are dropped
+    std::string firstProblem_;
+    int problems_ = 0;
 };
 
 }  // namespace vrml
