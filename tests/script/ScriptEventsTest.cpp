@@ -110,6 +110,10 @@ DEF S Script {
 }
 DEF Copy Transform {}
 ROUTE S.seen TO Copy.set_translation
+DEF Sloppy Script {
+  field SFNode moved USE Moved
+  url "javascript: function initialize() { moved.scale = new SFVec3f(2, 2, 2); }"
+}
 )")));
     EXPECT_EQ(translation("Copy"), SbVec3f(1, 2, 3));
     EXPECT_EQ(colour("Mat"), SbColor(1, 0.5f, 0));
@@ -118,7 +122,13 @@ ROUTE S.seen TO Copy.set_translation
     ASSERT_EQ(holder->children.getNum(), 1);
     EXPECT_EQ(holder->children[0], node("Added"));
     EXPECT_EQ(translation("Added"), SbVec3f(7, 7, 7));
-    EXPECT_FALSE(warned("directOutput"));
+    // Without directOutput TRUE the write happens, and the author is told once.
+    EXPECT_EQ(node<SoVRMLTransform>("Moved")->scale.getValue(), SbVec3f(2, 2, 2));
+    EXPECT_EQ(said(Kind::Warning, "directOutput"), 1);
+    EXPECT_EQ(said(Kind::Warning,
+                   "Script Sloppy: writes to nodes although its directOutput is "
+                   "FALSE"),
+              1);
 }
 
 TEST_F(ScriptEventsTest, NodesFromTextJoinTheWorldAndRoutesComeAndGo) {

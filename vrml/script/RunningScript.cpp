@@ -288,21 +288,6 @@ void RunningScript::eventArrived(void* data, SoSensor*) {
     }
 }
 
-void RunningScript::deliverLater(const std::string& eventIn, std::unique_ptr<SoField> value) {
-    if (state_ == State::Off) {
-        return;
-    }
-    Event ev;
-    ev.eventIn = eventIn;
-    ev.value = std::move(value);
-    ev.time = SbTime::getTimeOfDay().getValue();
-    queue_.push_back(std::move(ev));
-    if (state_ == State::Ready) {
-        processor_.schedule();
-        wakeSensors();
-    }
-}
-
 void RunningScript::processNow(void* data, SoSensor*) {
     static_cast<RunningScript*>(data)->process();
 }

@@ -56,8 +56,6 @@ class RunningScript {
     static RunningScript* of(duk_context* ctx);
     void reportError(const std::string& text);  // once per distinct text
     void noteDirectWrite();                     // a node written with directOutput FALSE
-    // Calls a function on the global object later, in the engine's queue.
-    void deliverLater(const std::string& eventIn, std::unique_ptr<SoField> value);
 
   private:
     struct Slot;

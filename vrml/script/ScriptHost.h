@@ -49,7 +49,6 @@ class ScriptHost : public QObject, public ScriptServices {
     void stop(const std::vector<SoNode*>& scripts);
     void shutdownAll();  // leaving the world
     int pending() const;
-    const WorldScripts& scripts() const { return *scripts_; }
     // For the loaded summary, which would hide them in the status bar: the
     // first script problem since the world came, and how many more; or "".
     std::string loadNotice() const;

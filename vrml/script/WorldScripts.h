@@ -39,8 +39,6 @@ class WorldScripts {
     bool holdCreated(const std::vector<SoNode*>& nodes, std::size_t textBytes);
 
     int pending() const;  // scripts still waiting for their code or initialize()
-    std::size_t count() const { return scripts_.size(); }
-    std::size_t memoryUsed() const { return budget_->used(); }
     const RunningScript* find(const SoNode* node) const;
 
   private:
