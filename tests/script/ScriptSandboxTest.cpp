@@ -133,6 +133,7 @@ DEF WrongType Script {
 }
 DEF Deep Script { url "javascript: function f() { f(); } function initialize() { f(); }" }
 ROUTE Clock.fraction_changed TO Thrower.set_fraction
+Script { url "javascript: function initialize() { null.x = 1; }" }
 )")));
     qvtest::runFor(500);  // many events for Thrower
     EXPECT_EQ(said(Kind::Warning, "Script Syntax: switched off: SyntaxError"), 1);
@@ -142,6 +143,11 @@ ROUTE Clock.fraction_changed TO Thrower.set_fraction
                    "value of type SFColor was expected"),
               1);
     EXPECT_EQ(said(Kind::Warning, "Script Deep: initialize: RangeError"), 1);
+    // One without a DEF name is named by its line in the world.
+    EXPECT_EQ(said(Kind::Warning, "the Script at line 20 of " + dir.path() +
+                                      "/errors.wrl: "
+                                      "initialize: TypeError"),
+              1);
     EXPECT_TRUE(stillRunning());
 }
 

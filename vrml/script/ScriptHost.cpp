@@ -112,6 +112,7 @@ CreatedNodes ScriptHost::made(const LoadedDocument& doc, const ScriptOrigin& ori
     out.ok = true;
     ScriptOrigin inside = origin;
     inside.address = doc.address.empty() ? origin.address : doc.address;
+    inside.made = true;
     access_.adopt(doc.scene.get(), inside);
     scripts_->start(takeInventory(doc.scene.get()).scripts, inside);
     for (SoNode* n : nodes) {

@@ -15,6 +15,7 @@ namespace vrml {
 struct ScriptOrigin {
     std::string address;
     bool mayReadLocal = true;
+    bool made = false;  // nodes a script made from text, not the document's own
 };
 
 // Nodes made from VRML text, or why none could be made.

@@ -4,11 +4,17 @@
 
 #include <algorithm>
 
+#include "vrml/script/EngineScripts.h"
+#include "vrml/text/TextFormat.h"
+
 namespace vrml {
 namespace {
 
 // What the engine's nodes take for each byte of the VRML text they come from.
 constexpr std::size_t kNodeBytesPerTextByte = 16;
+constexpr const char* kAtLine = "the Script at line %s of %s";
+constexpr const char* kNumbered = "Script #%s of %s";
+constexpr const char* kMadeByScript = "Script #%s made by a script of %s";
 constexpr const char* kScriptsOff = "Scripts are switched off in the settings; %d not run";
 
 std::string fillCount(const char* format, std::size_t n) {
@@ -88,8 +94,12 @@ std::string WorldScripts::nameFor(SoNode* node, const ScriptOrigin& origin) {
     if (!def.empty()) {
         return "Script " + def;
     }
+    const ScriptPlace place = scriptPlace(node);
+    if (place.line > 0 && !origin.made) {
+        return fillIn(kAtLine, {std::to_string(place.line), place.address});
+    }
     const int n = ++unnamed_[origin.address];
-    return "Script #" + std::to_string(n) + " of " + origin.address;
+    return fillIn(origin.made ? kMadeByScript : kNumbered, {std::to_string(n), origin.address});
 }
 
 void WorldScripts::start(const std::vector<SoNode*>& scripts, const ScriptOrigin& origin) {
