@@ -40,6 +40,9 @@ DEF Catcher Script {
 DEF Recursion Script {
   url "javascript: function f() { try { f(); } catch (e) { f(); } } function initialize() { f(); }"
 }
+DEF Pattern Script {
+  url "javascript: function initialize() { /(a+)+b/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'); }"
+}
 DEF InEvent Script { eventIn SFTime go url "javascript: function go() { for (;;) {} }" }
 DEF InProcessed Script {
   eventIn SFTime go
@@ -60,12 +63,12 @@ ROUTE Clock.fraction_changed TO Healthy.set_fraction
 ROUTE Healthy.colour TO Mat.set_diffuseColor
 )"),
                      30000));
-    ASSERT_TRUE(qvtest::waitUntil([&] { return said(Kind::Warning, kSwitchedOff) == 5; }, 20000));
-    for (const char* name : {"Loop", "Catcher", "Recursion", "InEvent", "InProcessed"}) {
+    ASSERT_TRUE(qvtest::waitUntil([&] { return said(Kind::Warning, kSwitchedOff) == 6; }, 20000));
+    for (const char* name : {"Loop", "Catcher", "Recursion", "Pattern", "InEvent", "InProcessed"}) {
         EXPECT_EQ(said(Kind::Warning, std::string("Script ") + name + ": switched off: "), 1)
             << name;
     }
-    EXPECT_EQ(said(Kind::Warning, "ran for too long (in initialize)"), 3);
+    EXPECT_EQ(said(Kind::Warning, "ran for too long (in initialize)"), 4);
     // The loaded summary, which takes the status bar last, tells of them too.
     ASSERT_NE(last(Kind::Loaded), nullptr);
     EXPECT_NE(last(Kind::Loaded)
