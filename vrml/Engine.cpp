@@ -15,9 +15,12 @@
 #include "vrml/load/TextureStore.h"
 #include "vrml/render/EngineTypes.h"
 #include "vrml/script/EngineScripts.h"
+#include "vrml/text/LoadSlices.h"
 
 namespace vrml {
 namespace {
+
+constexpr int kPausedRetryMs = 10;
 
 // The engine opens these by their unversioned names, which exist only with
 // the -dev packages; the versioned names exist on every machine.
@@ -48,10 +51,15 @@ class SensorPump : public QObject {
   public:
     explicit SensorPump(QObject* parent) : QObject(parent) {
         timer_.setSingleShot(true);
-        // The engine tells of no sensor it queues while it runs its queues:
-        // look again after each run.
         connect(&timer_, &QTimer::timeout, this, [this] {
+            // Nodes half read by a sliced parse must not see their sensors run.
+            if (insideSlicePause()) {
+                timer_.start(kPausedRetryMs);
+                return;
+            }
             processSensors();
+            // The engine does not always report a change of its queues while
+            // it works them off: arm for whatever is still waiting.
             schedule();
         });
         SoDB::getSensorManager()->setChangedCallback(&SensorPump::changed, this);

@@ -23,19 +23,21 @@
 #include <memory>
 
 #include "vrml/fetch/Url.h"
+#include "vrml/text/LoadSlices.h"
 
 namespace vrml {
 namespace {
 
 constexpr const char* kCouldNotParse = "the world could not be read";
 constexpr std::size_t kMaxMessages = 50;
-constexpr std::size_t kStreamBytes = 8 * 1024 * 1024;
+constexpr std::size_t kStreamBytes = 1024 * 1024;
 constexpr std::size_t kKeptBytes = 1024 * 1024;
 constexpr std::size_t kReleaseStep = 4 * 1024 * 1024;
 
 // The text as the engine reads it. A large one is read through a stream
 // that gives the pages already read back to the system, so that the text and
-// the scene it becomes are not both held whole.
+// the scene it becomes are not both held whole; between its reads the
+// parse is sliced, and a cancelled load reads as the end of the text.
 class EngineInput {
   public:
     explicit EngineInput(std::string text) : text_(std::move(text)) {
@@ -58,6 +60,11 @@ class EngineInput {
   private:
     static ssize_t read(void* self, char* buffer, std::size_t size) {
         auto& e = *static_cast<EngineInput*>(self);
+        if (e.cancelled_ ||
+            !betweenSlices(static_cast<double>(e.pos_) / static_cast<double>(e.text_.size()))) {
+            e.cancelled_ = true;
+            return 0;
+        }
         const std::size_t n = std::min(size, e.text_.size() - e.pos_);
         std::memcpy(buffer, e.text_.data() + e.pos_, n);
         e.pos_ += n;
@@ -98,6 +105,7 @@ class EngineInput {
     std::string text_;
     std::size_t pos_ = 0;
     std::size_t released_ = 0;
+    bool cancelled_ = false;
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };

@@ -5,6 +5,7 @@
 #include <Inventor/sensors/SoFieldSensor.h>
 
 #include <QMetaObject>
+#include <QTimer>
 #include <algorithm>
 
 #include "vrml/fetch/Fetcher.h"
@@ -12,6 +13,7 @@
 #include "vrml/load/DocumentParser.h"
 #include "vrml/load/ExternLinker.h"
 #include "vrml/load/TextureStore.h"
+#include "vrml/text/LoadSlices.h"
 #include "vrml/text/Sanitizer.h"
 #include "vrml/text/TextFormat.h"
 
@@ -24,6 +26,8 @@ constexpr const char* kIncludesItself = "Inline %s includes itself; it was skipp
 constexpr const char* kNestsTooDeep = "Inline %s nests deeper than %s levels; it was skipped";
 constexpr const char* kLocalFromWeb = "Inline %s: a world from the web may not read local files";
 constexpr int kMaxStandInRounds = 8;
+constexpr int kAfterPauseMs = 1;
+constexpr double kPrePassShare = 0.15;  // of a load's progress through its text
 
 std::string couldNotLoad(const std::string& address, const std::string& reason) {
     return "Could not load " + address + ": " + reason;
@@ -69,6 +73,7 @@ struct WorldLoader::Job {
     std::vector<std::string> warnings;
     std::unique_ptr<ExternLinker> externs;
     bool parsed = false;
+    std::size_t bytes = 0;  // of the fetched text
 };
 
 // An Inline of the shown world: what it is inside, and what it shows.
@@ -159,9 +164,37 @@ void WorldLoader::startDocument(std::shared_ptr<Job> job) {
         progress);
 }
 
+// Runs step later, once the sliced load whose pause this is has ended,
+// unless the job is no longer wanted by then.
+void WorldLoader::afterPause(const std::shared_ptr<Job>& job, std::function<void()> step) {
+    QTimer::singleShot(kAfterPauseMs, this, [this, job, step = std::move(step)] {
+        if (current(job)) {
+            step();
+        }
+    });
+}
+
+// The load's progress through its text: the pre-pass is the first part of
+// the way, the parse the rest, counted in the text's bytes.
+std::function<void(double)> WorldLoader::progressFor(const std::shared_ptr<Job>& job,
+                                                     std::size_t bytes, double from, double to) {
+    if (job->resource || !events_.progress) {
+        return {};
+    }
+    return [this, bytes, from, to](double done) {
+        const double share = from + (to - from) * std::clamp(done, 0.0, 1.0);
+        events_.progress(static_cast<std::int64_t>(share * static_cast<double>(bytes)),
+                         static_cast<std::int64_t>(bytes));
+    };
+}
+
 void WorldLoader::documentFetched(const std::shared_ptr<Job>& job, const FetchResult& r) {
     if (!r.ok) {
         fail(job, r.error);
+        return;
+    }
+    if (insideSlicePause()) {
+        afterPause(job, [this, job, r] { documentFetched(job, r); });
         return;
     }
     job->base = r.finalAddress.empty() ? job->address : splitFragment(r.finalAddress).first;
@@ -169,7 +202,16 @@ void WorldLoader::documentFetched(const std::shared_ptr<Job>& job, const FetchRe
     options.maxDepth = settings_.maxNestingDepth;
     options.readHeaderless = true;
     const std::string_view bytes(r.data.constData(), static_cast<std::size_t>(r.data.size()));
-    SanitizeResult s = sanitizeVrml(bytes, options);
+    job->bytes = bytes.size();
+    SanitizeResult s;
+    {
+        const SlicedLoad sliced([this, job] { return current(job); },
+                                progressFor(job, bytes.size(), 0.0, kPrePassShare));
+        s = sanitizeVrml(bytes, options);
+    }
+    if (!current(job)) {
+        return;  // cancelled while the pre-pass ran in slices
+    }
     if (!s.ok) {
         fail(job, couldNotLoad(job->address, s.error));
         return;
@@ -226,7 +268,13 @@ void WorldLoader::finishJob(const std::shared_ptr<Job>& job) {
     if (job->parsed) {
         return;
     }
+    if (insideSlicePause()) {
+        afterPause(job, [this, job] { finishJob(job); });
+        return;
+    }
     job->parsed = true;
+    const SlicedLoad sliced([this, job] { return current(job); },
+                            progressFor(job, job->bytes, kPrePassShare, 1.0));
     ParsedDocument parsed;
     if (!job->externs) {
         parsed = parseDocument(std::move(job->text), job->version, job->base, {});
@@ -241,6 +289,9 @@ void WorldLoader::finishJob(const std::shared_ptr<Job>& job) {
             !job->externs->standIn(parsed.externFailures)) {
             break;
         }
+    }
+    if (!current(job)) {
+        return;  // cancelled while the parse ran in slices
     }
     LoadedDocument doc;
     doc.address = job->address;

@@ -90,6 +90,9 @@ class WorldLoader : public QObject {
     bool current(const std::shared_ptr<Job>& job) const;
     void startDocument(std::shared_ptr<Job> job);
     void documentFetched(const std::shared_ptr<Job>& job, const FetchResult& r);
+    void afterPause(const std::shared_ptr<Job>& job, std::function<void()> step);
+    std::function<void(double)> progressFor(const std::shared_ptr<Job>& job, std::size_t bytes,
+                                            double from, double to);
     void fail(const std::shared_ptr<Job>& job, const std::string& error);
     void fetchExternProtos(const std::shared_ptr<Job>& job);
     void finishJob(const std::shared_ptr<Job>& job);

@@ -8,10 +8,13 @@
 #include <Inventor/sensors/SoFieldSensor.h>
 #include <duktape.h>
 
+#include <QTimer>
+
 #include "vrml/Engine.h"
 #include "vrml/script/FieldValues.h"
 #include "vrml/script/ScriptGlobals.h"
 #include "vrml/script/ScriptSource.h"
+#include "vrml/text/LoadSlices.h"
 
 namespace vrml {
 namespace {
@@ -27,6 +30,7 @@ constexpr const char* kDirectWrite =
     ": writes to nodes although its directOutput is FALSE; set it to TRUE";
 constexpr std::size_t kMaxReports = 8;  // distinct errors told of one script
 constexpr double kRecentSeconds = 1.0;
+constexpr int kSliceRetryMs = 5;
 
 std::unique_ptr<SoField> newFieldLike(const SoField& field) {
     return std::unique_ptr<SoField>(static_cast<SoField*>(field.getTypeId().createInstance()));
@@ -168,6 +172,15 @@ void RunningScript::start() {
 }
 
 void RunningScript::codeArrived(const std::string& code) {
+    // Code runs only once a sliced parse of the engine is over.
+    if (insideSlicePause()) {
+        QTimer::singleShot(kSliceRetryMs, [this, code, alive = alive_] {
+            if (*alive && state_ != State::Off) {
+                codeArrived(code);
+            }
+        });
+        return;
+    }
     heap_ = std::make_unique<JsHeap>(budget_, limits_.cpuSecondsPerCall);
     if (!heap_->valid()) {
         switchOff("no memory for its script engine");

@@ -3,8 +3,13 @@
 #include <array>
 #include <cstring>
 
+#include "vrml/text/LoadSlices.h"
+
 namespace vrml {
 namespace {
+
+constexpr std::size_t kSliceBytes = 256 * 1024;  // text read between two slice checks
+constexpr const char* kCancelled = "the load was cancelled";
 
 enum CharClass : unsigned char { kWordChar, kBlank, kNewline, kComment, kQuote, kBracket };
 
@@ -86,8 +91,22 @@ void VrmlTokenizer::skipBlanks() {
     }
 }
 
+// Between slices of a long pre-pass the window's events run; a cancelled
+// load ends the scan as an error.
+bool VrmlTokenizer::sliceOver(std::size_t at) {
+    if (at - sliceMark_ < kSliceBytes) {
+        return false;
+    }
+    sliceMark_ = at;
+    if (!betweenSlices(static_cast<double>(at) / static_cast<double>(text_.size()))) {
+        error_ = kCancelled;
+        return true;
+    }
+    return false;
+}
+
 Token VrmlTokenizer::scan() {
-    if (!error_.empty()) {
+    if (!error_.empty() || sliceOver(pos_)) {
         return make(TokenKind::Error, pos_, pos_, line_);
     }
     skipBlanks();
@@ -195,6 +214,10 @@ bool VrmlTokenizer::skipPlainBytes() {
     while (p < size) {
         const unsigned char cls = classOf(data[p]);
         if (cls == kWordChar) {
+            if (sliceOver(p)) {
+                pos_ = p;
+                return false;
+            }
             const std::size_t begin = p;
             while (p < size && classOf(data[p]) == kWordChar) {
                 ++p;

@@ -56,6 +56,7 @@ class VrmlTokenizer {
     Token scanWord(std::size_t begin);
     Token bracket(TokenKind kind, std::size_t begin);
     Token fail(std::string reason);
+    bool sliceOver(std::size_t at);
     Token make(TokenKind kind, std::size_t begin, std::size_t end, int line);
 
     std::string_view text_;
@@ -66,6 +67,7 @@ class VrmlTokenizer {
     Token peeked_[2];
     int peekedCount_ = 0;
     std::size_t lastEnd_ = 0;
+    std::size_t sliceMark_ = 0;  // where the last slice check was
     std::string error_;
 };
 
