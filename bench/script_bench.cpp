@@ -150,11 +150,9 @@ bool measureFrames(bool withScript, Phase& out) {
     auto* view = new vrml::BrowserWidget(browser, &window);
     view->resize(kWidth, kHeight);
     window.show();
-    int frames = 0;
-    QObject::connect(view, &QOpenGLWidget::frameSwapped, view, [&] {
-        ++frames;
-        view->update();
-    });
+    // Frame after frame, each asked for once the last one is drawn.
+    QObject::connect(view, &vrml::BrowserWidget::frameDrawn, view,
+                     [view] { QTimer::singleShot(0, view, [view] { view->requestFrame(); }); });
     const auto send = eventSink(withScript);
     long long sent = 0;
     QElapsedTimer clock;
@@ -168,11 +166,11 @@ bool measureFrames(bool withScript, Phase& out) {
     });
     clock.start();
     source.start(1);
-    view->update();
+    view->requestFrame();
     QEventLoop settle;
     QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
     settle.exec();
-    const int framesBefore = frames;
+    const int framesBefore = view->framesDrawn();
     const long long sentBefore = sent;
     QElapsedTimer phase;
     phase.start();
@@ -180,9 +178,9 @@ bool measureFrames(bool withScript, Phase& out) {
     QTimer::singleShot(kPhaseMs, &run, &QEventLoop::quit);
     run.exec();
     const double seconds = static_cast<double>(phase.elapsed()) / 1000.0;
-    out.framesPerSecond = (frames - framesBefore) / seconds;
+    out.framesPerSecond = (view->framesDrawn() - framesBefore) / seconds;
     out.eventsPerSecond = static_cast<double>(sent - sentBefore) / seconds;
-    return frames > framesBefore;
+    return view->framesDrawn() > framesBefore;
 }
 
 }  // namespace
