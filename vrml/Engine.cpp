@@ -15,6 +15,7 @@
 
 #include "vrml/load/TextureStore.h"
 #include "vrml/render/EngineTypes.h"
+#include "vrml/script/EngineScripts.h"
 #include "vrml/text/LoadSlices.h"
 
 namespace vrml {
@@ -43,6 +44,9 @@ void setLibraryNames() {
     setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
 }
 
+class SensorPump;
+SensorPump* g_pump = nullptr;  // the one of the application
+
 // Runs the engine's timer and delay queues from Qt's event loop.
 class SensorPump : public QObject {
   public:
@@ -62,9 +66,11 @@ class SensorPump : public QObject {
         });
         SoDB::getSensorManager()->setChangedCallback(&SensorPump::changed, this);
     }
-    ~SensorPump() override { SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr); }
+    ~SensorPump() override {
+        SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr);
+        g_pump = nullptr;
+    }
 
-  private:
     static void changed(void* self) { static_cast<SensorPump*>(self)->schedule(); }
 
     void schedule() {
@@ -80,6 +86,7 @@ class SensorPump : public QObject {
         }
     }
 
+  private:
     QTimer timer_;
 };
 
@@ -119,6 +126,12 @@ bool clockRunning() {
     return !clockUsers().empty();
 }
 
+void wakeSensors() {
+    if (g_pump != nullptr) {
+        g_pump->schedule();
+    }
+}
+
 void processSensors() {
     SoSensorManager* sm = SoDB::getSensorManager();
     sm->processTimerQueue();
@@ -137,10 +150,10 @@ void initEngine() {
         SoDB::enableRealTimeSensor(FALSE);
         installEngineTypes();
         takeOverFetching();
+        takeOverScripts();
     }
-    static SensorPump* pump = nullptr;
-    if (pump == nullptr && QCoreApplication::instance() != nullptr) {
-        pump = new SensorPump(QCoreApplication::instance());
+    if (g_pump == nullptr && QCoreApplication::instance() != nullptr) {
+        g_pump = new SensorPump(QCoreApplication::instance());
     }
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "vrml/load/InlineNodes.h"
-#include "vrml/render/Replacements.h"
+#include "vrml/load/Replacements.h"
 
 namespace vrml {
 
@@ -42,7 +42,7 @@ const SceneSearch::TypeInfo& SceneSearch::infoOf(SoType type) {
         info.sound = type.isDerivedFrom(SoVRMLSound::getClassTypeId());
         info.leaf = !intoInlines_ && isInlineType(type);
         // A VRML97 parent holds a child both in a field and in its child list.
-        const SoType engines = isReplacement(type) ? type.getParent() : type;
+        const SoType engines = replacedEngineType(type);
         const bool vrml97 = std::string_view(engines.getName().getString()).starts_with("VRML");
         info.heldOnce = vrml97 ? 2 : 1;
     }

@@ -98,13 +98,13 @@ struct WorldLoader::InlineWatch {
     }
 };
 
-WorldLoader::WorldLoader(const BrowserSettings& settings, Events events, QObject* parent)
+WorldLoader::WorldLoader(const LoadLimits& limits, Events events, QObject* parent)
     : QObject(parent),
-      settings_(settings),
+      limits_(limits),
       events_(std::move(events)),
-      mainFetcher_(std::make_unique<Fetcher>(settings.fetch)),
-      resourceFetcher_(std::make_unique<Fetcher>(settings.fetch)) {
-    TextureStore::instance().setLimits(settings.fetch);
+      mainFetcher_(std::make_unique<Fetcher>(limits.fetch)),
+      resourceFetcher_(std::make_unique<Fetcher>(limits.fetch)) {
+    TextureStore::instance().setLimits(limits.fetch);
 }
 
 WorldLoader::~WorldLoader() {
@@ -202,7 +202,7 @@ void WorldLoader::documentFetched(const std::shared_ptr<Job>& job, const FetchRe
     }
     job->base = r.finalAddress.empty() ? job->address : splitFragment(r.finalAddress).first;
     SanitizeOptions options;
-    options.maxDepth = settings_.maxNestingDepth;
+    options.maxDepth = limits_.maxNestingDepth;
     options.readHeaderless = true;
     const std::string_view bytes(r.data.constData(), static_cast<std::size_t>(r.data.size()));
     job->bytes = bytes.size();
@@ -340,6 +340,13 @@ void WorldLoader::loadResources(SoNode* scene, const std::string& address, std::
     loadResourcesWithin(found, Referrer{address, {address}, !fetched || !isRemote(address), owner});
 }
 
+void WorldLoader::loadResources(SoNode* scene, const std::string& address, bool mayReadLocal) {
+    if (scene != nullptr) {
+        loadResourcesWithin(collectResources(scene, address),
+                            Referrer{address, {address}, mayReadLocal});
+    }
+}
+
 void WorldLoader::dropResources(std::uint64_t owner) {
     for (auto it = inlines_.begin(); it != inlines_.end();) {
         InlineWatch& w = *it->second;
@@ -420,8 +427,8 @@ void WorldLoader::tryNextDocument(InlineWatch& watch) {
             warn(fillIn(kIncludesItself, {doc}));
         } else if (!watch.from.mayReadLocal && !isRemote(doc)) {
             warn(fillIn(kLocalFromWeb, {doc}));
-        } else if (static_cast<int>(chain.size()) > settings_.maxInlineDepth) {
-            warn(fillIn(kNestsTooDeep, {doc, std::to_string(settings_.maxInlineDepth)}));
+        } else if (static_cast<int>(chain.size()) > limits_.maxInlineDepth) {
+            warn(fillIn(kNestsTooDeep, {doc, std::to_string(limits_.maxInlineDepth)}));
         } else {
             startInlineDocument(watch, doc);
             return;
@@ -469,7 +476,8 @@ void WorldLoader::inlineLoaded(InlineWatch& watch, LoadedDocument loaded,
     showInlineScene(watch.node, loaded.scene.get(), watch.shown);
     loadResourcesWithin(found, inside);
     if (events_.inlineArrived) {
-        events_.inlineArrived(loaded.scene.get(), watch.from.owner);
+        events_.inlineArrived(loaded.scene.get(), inside.address, inside.mayReadLocal,
+                              inside.owner);
     }
     if (events_.changed) {
         events_.changed();
@@ -517,7 +525,7 @@ LoadedDocument WorldLoader::parseFragment(const std::string& text, const std::st
     doc.address = baseAddress;
     const std::string full = text.rfind("#VRML", 0) == 0 ? text : std::string(kHeader) + text;
     SanitizeOptions options;
-    options.maxDepth = settings_.maxNestingDepth;
+    options.maxDepth = limits_.maxNestingDepth;
     SanitizeResult s = sanitizeVrml(full, options);
     if (!s.ok) {
         doc.error = kTextUnreadable + s.error;

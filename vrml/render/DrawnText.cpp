@@ -10,7 +10,7 @@
 
 #include <GL/gl.h>
 
-#include "vrml/render/Replacements.h"
+#include "vrml/load/Replacements.h"
 #include "vrml/render/TextGlyphs.h"
 
 namespace vrml {

@@ -9,7 +9,6 @@
 #include <initializer_list>
 
 #include "vrml/render/DrawingTypes.h"
-#include "vrml/render/Replacements.h"
 
 namespace vrml {
 
@@ -128,18 +127,6 @@ void TextureAppearance::GLRender(SoGLRenderAction* action) {
         static const SbColor white(1, 1, 1);
         SoLazyElement::setDiffuse(action->getState(), this, 1, &white, &packer_);
     }
-}
-
-SoType engineTypeOf(const SoNode* node) {
-    SoType t = node->getTypeId();
-    for (SoType ours : {BoundBackground::getClassTypeId(), BoundFog::getClassTypeId(),
-                        GlobalPointLight::getClassTypeId(), GlobalSpotLight::getClassTypeId(),
-                        TextureAppearance::getClassTypeId()}) {
-        if (t == ours) {
-            return t.getParent();
-        }
-    }
-    return isReplacement(t) ? t.getParent() : t;
 }
 
 namespace {

@@ -6,7 +6,7 @@
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/misc/SoState.h>
 
-#include "vrml/render/Replacements.h"
+#include "vrml/load/Replacements.h"
 
 namespace vrml {
 namespace {

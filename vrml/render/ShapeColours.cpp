@@ -4,8 +4,8 @@
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/misc/SoState.h>
 
+#include "vrml/load/Replacements.h"
 #include "vrml/render/PixelLighting.h"
-#include "vrml/render/Replacements.h"
 
 namespace vrml {
 namespace {
@@ -24,16 +24,7 @@ void useEmissiveColour(SoState* state, SoNode* node, SbColor& colour, SoColorPac
 
 }  // namespace
 
-SO_NODE_SOURCE(DrawnShape);
-
-void DrawnShape::initClass() {
-    SO_NODE_INIT_CLASS(DrawnShape, SoVRMLShape, "VRMLShape");
-}
-
-DrawnShape::DrawnShape() {
-    SO_NODE_CONSTRUCTOR(DrawnShape);
-    isBuiltIn = TRUE;
-}
+QV_REPLACEMENT_SOURCE(DrawnShape, SoVRMLShape, "VRMLShape")
 
 bool DrawnShape::hasMaterial() const {
     const SoNode* look = appearance.getValue();
@@ -55,16 +46,7 @@ void DrawnShape::GLRender(SoGLRenderAction* action) {
     state->pop();
 }
 
-SO_NODE_SOURCE(EmissiveLineSet);
-
-void EmissiveLineSet::initClass() {
-    SO_NODE_INIT_CLASS(EmissiveLineSet, SoVRMLIndexedLineSet, "VRMLIndexedLineSet");
-}
-
-EmissiveLineSet::EmissiveLineSet() {
-    SO_NODE_CONSTRUCTOR(EmissiveLineSet);
-    isBuiltIn = TRUE;
-}
+QV_REPLACEMENT_SOURCE(EmissiveLineSet, SoVRMLIndexedLineSet, "VRMLIndexedLineSet")
 
 void EmissiveLineSet::GLRender(SoGLRenderAction* action) {
     SoState* state = action->getState();
@@ -74,16 +56,7 @@ void EmissiveLineSet::GLRender(SoGLRenderAction* action) {
     state->pop();
 }
 
-SO_NODE_SOURCE(EmissivePointSet);
-
-void EmissivePointSet::initClass() {
-    SO_NODE_INIT_CLASS(EmissivePointSet, SoVRMLPointSet, "VRMLPointSet");
-}
-
-EmissivePointSet::EmissivePointSet() {
-    SO_NODE_CONSTRUCTOR(EmissivePointSet);
-    isBuiltIn = TRUE;
-}
+QV_REPLACEMENT_SOURCE(EmissivePointSet, SoVRMLPointSet, "VRMLPointSet")
 
 void EmissivePointSet::GLRender(SoGLRenderAction* action) {
     SoState* state = action->getState();

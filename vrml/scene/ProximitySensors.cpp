@@ -7,8 +7,8 @@
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 
+#include "vrml/load/Replacements.h"
 #include "vrml/load/SceneSearch.h"
-#include "vrml/render/Replacements.h"
 
 namespace vrml {
 namespace {
@@ -94,16 +94,7 @@ void ProximitySensors::viewerAt(const Pose& viewer) {
     }
 }
 
-SO_NODE_SOURCE(CameraProximitySensor);
-
-void CameraProximitySensor::initClass() {
-    SO_NODE_INIT_CLASS(CameraProximitySensor, SoVRMLProximitySensor, "VRMLProximitySensor");
-}
-
-CameraProximitySensor::CameraProximitySensor() {
-    SO_NODE_CONSTRUCTOR(CameraProximitySensor);
-    isBuiltIn = TRUE;
-}
+QV_REPLACEMENT_SOURCE(CameraProximitySensor, SoVRMLProximitySensor, "VRMLProximitySensor")
 
 void CameraProximitySensor::GLRender(SoGLRenderAction*) {}
 

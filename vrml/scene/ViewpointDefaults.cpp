@@ -1,6 +1,6 @@
 #include "vrml/scene/ViewpointDefaults.h"
 
-#include "vrml/render/Replacements.h"
+#include "vrml/load/Replacements.h"
 
 namespace vrml {
 

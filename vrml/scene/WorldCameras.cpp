@@ -6,7 +6,7 @@
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 
-#include "vrml/render/Replacements.h"
+#include "vrml/load/Replacements.h"
 
 namespace vrml {
 

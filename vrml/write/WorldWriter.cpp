@@ -6,7 +6,7 @@
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoNode.h>
 
-#include "vrml/render/EngineTypes.h"
+#include "vrml/scene/ReplacedTypes.h"
 #include "vrml/write/EngineText.h"
 #include "vrml/write/EngineTextFixes.h"
 #include "vrml/write/SavedUrls.h"
