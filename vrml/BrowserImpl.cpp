@@ -240,13 +240,23 @@ void Browser::Impl::updateClock() {
 
 void Browser::Impl::sceneChanged() {
     worldBox = sceneBox();
+    contentWatch.settle();  // the box holds every change so far
     frame.setGlobalLights(graph.root(), parts.lights());
     nav.setWorld(worldBox.isEmpty() ? SbVec3f(0, 0, 0) : worldBox.getCenter(), boxSize(worldBox),
                  navigation.speed);
     fitClipping();
+    findProximitySensors();
+    redraw();
+}
+
+// Most worlds have no ProximitySensor: their scene is not walked for them.
+void Browser::Impl::findProximitySensors() {
+    if (parts.proximitySensors() == 0) {
+        proximity.clear();
+        return;
+    }
     proximity.find(graph.root(), graph.avatar());
     proximity.viewerAt(camera.pose());
-    redraw();
 }
 
 SbBox3f Browser::Impl::sceneBox() const {
@@ -254,6 +264,10 @@ SbBox3f Browser::Impl::sceneBox() const {
 }
 
 void Browser::Impl::contentChanged() {
+    // A script made sensors and put them in the world (or has yet to).
+    if (proximity.size() < parts.proximitySensors()) {
+        findProximitySensors();
+    }
     const SbBox3f box = sceneBox();
     if (box.getMin() == worldBox.getMin() && box.getMax() == worldBox.getMax()) {
         return;

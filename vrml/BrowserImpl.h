@@ -118,6 +118,8 @@ struct Browser::Impl {
     // Something in the world moved (a route, an animation): the clipping
     // planes keep all of it in view.
     void contentChanged();
+    // The ProximitySensors see the viewer where they stand now.
+    void findProximitySensors();
 
     // --- bind ----------------------------------------------------------
 

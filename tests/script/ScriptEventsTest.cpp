@@ -1,6 +1,7 @@
 // Scripts in running worlds: initialize(), eventIns from sensors, eventOuts
 // through ROUTEs, node fields, nodes made from text, PROTOs and .js files.
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
+#include <Inventor/VRMLnodes/SoVRMLProximitySensor.h>
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
@@ -163,6 +164,28 @@ DEF S Script {
     const float stopped = translation("Made")[1];
     qvtest::runFor(300);
     EXPECT_EQ(translation("Made")[1], stopped);
+}
+
+TEST_F(ScriptEventsTest, AProximitySensorMadeFromTextSeesTheViewer) {
+    ASSERT_TRUE(load(world("near.wrl", R"(
+DEF Holder Group {}
+Viewpoint { position 0 0 10 }
+Shape { geometry Box { size 0.1 0.1 0.1 } }
+DEF S Script {
+  directOutput TRUE
+  field SFNode holder USE Holder
+  url "javascript:
+    function initialize() {
+      holder.addChildren = Browser.createVrmlFromString('DEF Near ProximitySensor { size 4 4 4 }');
+    }"
+}
+)")));
+    auto* near = node<SoVRMLProximitySensor>("Near");
+    ASSERT_NE(near, nullptr);
+    qvtest::runFor(100);
+    EXPECT_FALSE(near->isActive.getValue());
+    browser->setCamera(vrml::ViewRecord{0, 0, 1, 0, 0, 1, 0});
+    EXPECT_TRUE(qvtest::waitUntil([&] { return near->isActive.getValue() == TRUE; }, 3000));
 }
 
 TEST_F(ScriptEventsTest, AScriptInsideAProtoIsConnectedThroughIs) {

@@ -23,6 +23,7 @@ class ProximitySensors {
 
     // The sensors under root now, leaving out those under skip.
     void find(SoNode* root, SoNode* skip);
+    void clear();  // none
     // Each sensor sends what it sees of a viewer with this pose.
     void viewerAt(const Pose& viewer);
     std::size_t size() const { return found_.size(); }
@@ -32,7 +33,6 @@ class ProximitySensors {
         SoPath* path;  // referenced; it holds the sensor
         SoVRMLProximitySensor* sensor;
     };
-    void clear();
 
     std::vector<Found> found_;
 };

@@ -6,6 +6,7 @@
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/VRMLnodes/SoVRMLNavigationInfo.h>
 #include <Inventor/VRMLnodes/SoVRMLPointLight.h>
+#include <Inventor/VRMLnodes/SoVRMLProximitySensor.h>
 #include <Inventor/VRMLnodes/SoVRMLScript.h>
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
 #include <Inventor/VRMLnodes/SoVRMLSpotLight.h>
@@ -29,6 +30,7 @@ enum Kind : std::size_t {
     kScript,
     kPointLight,
     kSpotLight,
+    kProximitySensor,
     kWorldInfo,
     kVrmlShape,
     kVrmlGeometry,
@@ -46,6 +48,7 @@ std::vector<SoType> walkTypes() {
             SoVRMLScript::getClassTypeId(),
             SoVRMLPointLight::getClassTypeId(),
             SoVRMLSpotLight::getClassTypeId(),
+            SoVRMLProximitySensor::getClassTypeId(),
             SoVRMLWorldInfo::getClassTypeId(),
             SoVRMLShape::getClassTypeId(),
             SoVRMLGeometry::getClassTypeId(),
@@ -80,6 +83,9 @@ SceneInventory takeInventory(SoNode* scene, bool intoInlines) {
             case kPointLight:
             case kSpotLight:
                 inv.lights.push_back(node);
+                break;
+            case kProximitySensor:
+                ++inv.proximitySensors;
                 break;
             case kWorldInfo:
                 if (inv.stats.title.empty()) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the browser keeps track of in a scene that has just come in, found in
-// one walk: its bindable nodes, TimeSensors, global lights and Scripts, and its counts
-// for the loaded summary.
+// one walk: its bindable nodes, TimeSensors, global lights and Scripts, how
+// many ProximitySensors it has, and its counts for the loaded summary.
+#include <cstddef>
 #include <vector>
 
 #include "vrml/scene/SceneStats.h"
@@ -15,6 +16,7 @@ struct SceneInventory {
     std::vector<SoNode*> timeSensors;
     std::vector<SoNode*> lights;  // PointLights and SpotLights
     std::vector<SoNode*> scripts;
+    std::size_t proximitySensors = 0;
     SceneStats stats;
 };
 

@@ -23,6 +23,7 @@ SceneInventory SceneParts::absorb(ScenePart& part, SoNode* scene, Bindings* bind
         part.lights.emplace_back(light);
     }
     part.timeSensors += inv.timeSensors.size();
+    part.proximitySensors += inv.proximitySensors;
     return inv;
 }
 
@@ -56,6 +57,14 @@ std::size_t SceneParts::timeSensors() const {
     std::size_t sensors = world_.timeSensors + avatar_.timeSensors + scriptsMade_.timeSensors;
     for (const auto& [id, part] : added_) {
         sensors += part.timeSensors;
+    }
+    return sensors;
+}
+
+std::size_t SceneParts::proximitySensors() const {
+    std::size_t sensors = world_.proximitySensors + scriptsMade_.proximitySensors;
+    for (const auto& [id, part] : added_) {
+        sensors += part.proximitySensors;
     }
     return sensors;
 }

@@ -22,6 +22,7 @@ struct ScenePart {
     std::vector<SceneRef> bindables;
     std::vector<SceneRef> lights;
     std::size_t timeSensors = 0;
+    std::size_t proximitySensors = 0;
 };
 
 class SceneParts {
@@ -46,6 +47,9 @@ class SceneParts {
     // the scripts'.
     std::vector<SoNode*> lights() const;
     std::size_t timeSensors() const;
+    // The ProximitySensors of every part but the avatar's (which never sees
+    // the viewer it follows).
+    std::size_t proximitySensors() const;
 
   private:
     ScenePart world_;

@@ -14,6 +14,12 @@ void SceneWatch::watch(SoNode* node) {
     sensors_.push_back(std::move(sensor));
 }
 
+void SceneWatch::settle() {
+    for (const auto& sensor : sensors_) {
+        sensor->unschedule();
+    }
+}
+
 void SceneWatch::fired(void* self, SoSensor*) {
     static_cast<SceneWatch*>(self)->changed_();
 }

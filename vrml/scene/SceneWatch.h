@@ -20,6 +20,8 @@ class SceneWatch {
     SceneWatch& operator=(const SceneWatch&) = delete;
 
     void watch(SoNode* node);
+    // What changed so far is taken into account: no word of it comes.
+    void settle();
 
   private:
     static void fired(void* self, SoSensor*);
