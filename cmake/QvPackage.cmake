@@ -22,9 +22,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the programs link come from dpkg-shlibdeps; the rest are
 # opened at run time: by the engine (images, GLU, fonts), by Qt (the
-# platform and image plugins) and by the scripts (perl).
+# platform and image plugins, the fallback font for Chinese and Japanese
+# text) and by the scripts (perl).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsimage20, libglu1-mesa, libfreetype6, libfontconfig1, zlib1g, libbz2-1.0, qt6-qpa-plugins, qt6-image-formats-plugins, libgl1-mesa-dri, perl")
+    "libsimage20, libglu1-mesa, libfreetype6, libfontconfig1, zlib1g, libbz2-1.0, qt6-qpa-plugins, qt6-image-formats-plugins, fonts-droid-fallback, libgl1-mesa-dri, perl")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 include(CPack)
