@@ -59,7 +59,11 @@ TEST_F(LightPixelTest, TopLevelLightsLightTheirFileOnly) {
 
 TEST_F(LightPixelTest, ALightNearTheMiddleOfALargeFloorLightsItThere) {
     // The floor's corners are far from the light: lit only at its corners it
-    // would be dark all over.
+    // would be dark all over. A world without such lights comes first, as
+    // when the user goes from one world to the next.
+    ASSERT_TRUE(load(world("before.wrl", std::string(kDark) + whiteBox("0 0 0") +
+                                             "DirectionalLight { direction 0 0 -1 }\n")));
+    draw();
     for (const char* light : {"PointLight { location 0 1 0 radius 50 }",
                               "SpotLight { location 0 1 0 direction 0 -1 0 radius 50 "
                               "cutOffAngle 1.2 beamWidth 1.0 }"}) {

@@ -219,7 +219,7 @@ void FrameSetup::frameSetup(void* data, SoAction* action) {
     // The engine's own draw styles skip its primitives (Box, Sphere ...);
     // the polygon mode reaches every face it draws.
     const std::string& mode = self->renderMode_;
-    PixelLighting::setFrame(self->frameLook(), self->lighting_->enabled());
+    PixelLighting::setFrame(gl->getState(), self->frameLook(), self->lighting_->enabled());
     if (mode == "Flat") {
         SoLazyElement::setShadeModel(gl->getState(), TRUE);
     }

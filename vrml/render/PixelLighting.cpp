@@ -1,5 +1,6 @@
 #include "vrml/render/PixelLighting.h"
 
+#include <Inventor/elements/SoGLLazyElement.h>
 #include <Inventor/elements/SoGLLightIdElement.h>
 #include <Inventor/nodes/SoFragmentShader.h>
 #include <Inventor/nodes/SoShaderProgram.h>
@@ -171,11 +172,16 @@ bool PixelLighting::enabled() const {
     return switch_->whichChild.getValue() == 0;
 }
 
-void PixelLighting::setFrame(const FrameLook& look, bool on) {
+void PixelLighting::setFrame(SoState* state, const FrameLook& look, bool on) {
     frameUsesProgram = on;
     if (!on) {
         return;
     }
+    // The engine tells a program whether shapes are lit, and on both sides,
+    // only when that changes in GL: after frames without the program (the
+    // world before) it would never hear it.
+    SoGLLazyElement::getInstance(state)->reset(
+        state, SoLazyElement::LIGHT_MODEL_MASK | SoLazyElement::TWOSIDE_MASK);
     const GLuint program = ourProgram();
     if (program == 0) {
         return;

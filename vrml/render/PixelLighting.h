@@ -31,7 +31,7 @@ class PixelLighting {
 
     // At the start of each frame, after node() was met: whether the frame
     // uses the program, and what holds for it.
-    static void setFrame(const FrameLook& look, bool on);
+    static void setFrame(SoState* state, const FrameLook& look, bool on);
     // The lights on now, for the shape about to be drawn.
     static void tellLights(SoState* state);
 
