@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <iostream>
 
 #include "app/AboutDlg.h"
@@ -24,14 +25,15 @@ std::string AbsolutePath(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
 }
 
+constexpr char kNoAnswer[] =
+    "Quorvane is already running but does not answer; the file was not opened there.";
+
 // Only a file this start could open is handed to a running instance; for
 // anything else this start reports the error itself.
-bool HandsOver(const CCommandLineInfo& info) {
+bool CanHandOver(const CCommandLineInfo& info) {
     const QFileInfo file(QString::fromStdString(info.m_strFileName));
     return info.m_nShellCommand == CCommandLineInfo::Shell::FileOpen && file.isFile() &&
-           file.isReadable() &&
-           CSingleInstance::HandOver(CSingleInstance::ServerName(),
-                                     AbsolutePath(info.m_strFileName));
+           file.isReadable();
 }
 
 }  // namespace
@@ -97,8 +99,16 @@ int CQuorvaneApp::Run(const QStringList& arguments) {
     }
     QCoreApplication::setOrganizationName(kOrganisation);
     QCoreApplication::setApplicationName(kApplication);
-    if (HandsOver(info)) {
-        return 0;
+    // Before the window is built: files handed over meanwhile wait.
+    ClaimInstance();
+    m_bOrderedOpens = true;
+    if (!m_pInstance && CanHandOver(info)) {
+        if (CSingleInstance::HandOver(CSingleInstance::ServerName(),
+                                      AbsolutePath(info.m_strFileName))) {
+            return 0;
+        }
+        AfxMessageBox(kNoAnswer, MB_OK | MB_ICONEXCLAMATION);
+        return kExitFailed;
     }
     if (!InitInstance(info)) {
         return ExitInstance(kExitFailed);
@@ -144,6 +154,8 @@ bool CQuorvaneApp::InitInstance(const CCommandLineInfo& info) {
 bool CQuorvaneApp::CreateDocTemplate() {
     m_pDocument = std::make_unique<CQuorvaneDoc>();
     m_pDocument->SetPathAdded([this](const std::string& path) { AddToRecentFileList(path); });
+    m_pDocument->SetOpenEnded(
+        [this](const std::string& path, bool shown) { OnOpenEnded(path, shown); });
     m_pMainWnd = std::make_unique<CMainFrame>(this);
     m_pMainWnd->SetOpenDocument([this](const std::string& path) { return OpenDocumentFile(path); });
     if (!m_pMainWnd->LoadFrame(m_pDocument.get(), [this] { return m_recentFiles.Files(); })) {
@@ -155,20 +167,45 @@ bool CQuorvaneApp::CreateDocTemplate() {
     return true;
 }
 
-void CQuorvaneApp::EnableShellOpen() {
+// The owner of the instance socket, or nobody when a live instance owns it.
+void CQuorvaneApp::ClaimInstance() {
+    m_bInstanceClaimed = true;
     m_pInstance = std::make_unique<CSingleInstance>();
-    m_pInstance->Listen(CSingleInstance::ServerName(), [this](const std::string& path) {
+    if (!m_pInstance->Claim(CSingleInstance::ServerName())) {
+        m_pInstance.reset();
+    }
+}
+
+void CQuorvaneApp::EnableShellOpen() {
+    if (!m_bInstanceClaimed) {
+        ClaimInstance();
+    }
+    if (!m_pInstance) {
+        return;
+    }
+    m_pInstance->SetOpenFile([this](const std::string& path) {
         OpenDocumentFile(path);
         m_pMainWnd->raise();
         m_pMainWnd->activateWindow();
     });
 }
 
+// A started program's own file takes its turn among files handed over at
+// the same moment (see CSingleInstance::Queue).
 bool CQuorvaneApp::ProcessShellCommand(const CCommandLineInfo& info) {
-    if (info.m_nShellCommand == CCommandLineInfo::Shell::FileOpen) {
+    if (info.m_nShellCommand != CCommandLineInfo::Shell::FileOpen) {
+        OnFileNew();
+        return true;
+    }
+    if (!m_bOrderedOpens || !m_pInstance) {
         return OpenDocumentFile(info.m_strFileName);
     }
+    const std::string full = AbsolutePath(info.m_strFileName);
+    if (!m_pDocument->CanOpen(full)) {
+        return false;
+    }
     OnFileNew();
+    m_pInstance->Queue(QCoreApplication::applicationPid(), full);
     return true;
 }
 
@@ -189,13 +226,41 @@ void CQuorvaneApp::InitialUpdateFrame() {
 
 bool CQuorvaneApp::OpenDocumentFile(const std::string& path) {
     const std::string full = AbsolutePath(path);
+    if (!m_pDocument->IsOpening()) {
+        return StartOpening(full);
+    }
+    if (!m_pDocument->CanOpen(full)) {
+        return false;
+    }
+    m_openQueue.push_back(full);
+    return true;
+}
+
+bool CQuorvaneApp::StartOpening(const std::string& full) {
     if (!m_pDocument->OnOpenDocument(full)) {
         return false;
     }
-    m_pDocument->SetPathName(full);
-    AddToRecentFileList(full);
+    m_pDocument->BeginOpen(full);
     InitialUpdateFrame();
     return true;
+}
+
+// A file shown joins the recent files; then the next waiting file opens,
+// once the control has finished reporting this one.
+void CQuorvaneApp::OnOpenEnded(const std::string& path, bool shown) {
+    if (shown) {
+        AddToRecentFileList(path);
+    }
+    if (m_openQueue.empty() || !m_pMainWnd) {
+        return;
+    }
+    QTimer::singleShot(0, m_pMainWnd.get(), [this] {
+        while (!m_openQueue.empty() && !m_pDocument->IsOpening()) {
+            const std::string next = m_openQueue.front();
+            m_openQueue.pop_front();
+            StartOpening(next);
+        }
+    });
 }
 
 void CQuorvaneApp::AddToRecentFileList(const std::string& path) {
@@ -217,6 +282,7 @@ void CQuorvaneApp::OnAppAbout() {
 }
 
 void CQuorvaneApp::OnFileNew() {
+    m_openQueue.clear();
     m_pDocument->OnNewDocument();
     InitialUpdateFrame();
 }

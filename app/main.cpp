@@ -4,12 +4,14 @@
 
 #include "app/QuorvaneApp.h"
 
-CQuorvaneApp theApp;
-
 int main(int argc, char** argv) {
     // A peer that hangs up (a web server, the bundled world server's client)
     // must not end the program.
     std::signal(SIGPIPE, SIG_IGN);
     QApplication application(argc, argv);
-    return theApp.Run(QApplication::arguments());
+    // Not a static object: when the display goes away, the window system
+    // ends the process with exit(), which runs static destructors, and
+    // windows torn down without their display crash.
+    CQuorvaneApp app;
+    return app.Run(QApplication::arguments());
 }

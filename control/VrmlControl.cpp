@@ -154,8 +154,8 @@ std::string CVrmlControl::DescribeNode(NodeHandle node) {
     return browser().describeNode(node);
 }
 
-bool CVrmlControl::SaveWorld(const std::string& path) {
-    return browser().save(path);
+bool CVrmlControl::SaveWorld(const std::string& path, std::string* reason) {
+    return browser().save(path, reason);
 }
 
 void CVrmlControl::RecordViewpoint(const std::string& name) {

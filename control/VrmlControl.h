@@ -67,7 +67,8 @@ class CVrmlControl {
     void AddNode(NodeHandle node);
     void SetNodeName(NodeHandle node, const std::string& name);
     std::string DescribeNode(NodeHandle node);
-    bool SaveWorld(const std::string& path);
+    // False when nothing was written, with the reason in *reason.
+    bool SaveWorld(const std::string& path, std::string* reason = nullptr);
     void RecordViewpoint(const std::string& name);
     bool InvokeOption(bool on);
     bool RemoveNode(NodeHandle node);

@@ -32,7 +32,7 @@ TEST_F(AppTest, StartsWithAWorldAndLoadsItFromItsFullPath) {
     const std::string world = WriteWorld("box.wrl");
     QDir::setCurrent(QString::fromStdString(dir.path()));
     ASSERT_TRUE(Start({"box.wrl"}));
-    EXPECT_EQ(app->GetDocument()->GetPathName(), world);
+    EXPECT_TRUE(WaitForDocument(world));
     EXPECT_EQ(Frame().windowTitle().toStdString(), "box.wrl - Quorvane");
     EXPECT_NE(WaitForLoad().find(world), std::string::npos);
     EXPECT_EQ(app->RecentFiles().Files(), std::vector<std::string>{world});
