@@ -44,8 +44,7 @@ void CAddressBar::CreateUrlCombo(int index) {
     ReplaceItem(index, holder);
     connect(m_wndUrlCombo, &CUrlComboBox::dropDown, this, &CAddressBar::OnDropdownUrlCombo);
     connect(m_wndUrlCombo, &CUrlComboBox::closeUp, this, &CAddressBar::OnCloseupUrlCombo);
-    connect(m_wndUrlCombo->lineEdit(), &QLineEdit::returnPressed, this,
-            &CAddressBar::OnEnterUrlCombo);
+    connect(m_wndUrlCombo, &CUrlComboBox::entered, this, &CAddressBar::OnEnterUrlCombo);
 }
 
 // Enter in the field does what Go does, with the text as it stands.

@@ -100,8 +100,8 @@ int CQuorvaneApp::Run(const QStringList& arguments) {
     QCoreApplication::setOrganizationName(kOrganisation);
     QCoreApplication::setApplicationName(kApplication);
     // Before the window is built: files handed over meanwhile wait.
-    ClaimInstance();
     m_bOrderedOpens = true;
+    ClaimInstance();
     if (!m_pInstance && CanHandOver(info)) {
         if (CSingleInstance::HandOver(CSingleInstance::ServerName(),
                                       AbsolutePath(info.m_strFileName))) {
@@ -170,7 +170,8 @@ bool CQuorvaneApp::CreateDocTemplate() {
 // The owner of the instance socket, or nobody when a live instance owns it.
 void CQuorvaneApp::ClaimInstance() {
     m_bInstanceClaimed = true;
-    m_pInstance = std::make_unique<CSingleInstance>();
+    m_pInstance = m_bOrderedOpens ? std::make_unique<CSingleInstance>()
+                                  : std::make_unique<CSingleInstance>(CSingleInstance::Siblings());
     if (!m_pInstance->Claim(CSingleInstance::ServerName())) {
         m_pInstance.reset();
     }

@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "app/SiblingStarts.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -12,6 +14,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -22,6 +25,10 @@ constexpr int kConnectTimeoutMs = 1000;
 // its own may still be under way.
 constexpr int kAnswerTimeoutMs = 20000;
 constexpr int kSettleMs = 300;
+// Starts within this of this program's own count as started together; their
+// files are waited for this long at most.
+constexpr int kSiblingWindowMs = 3000;
+constexpr int kSiblingWaitMs = 10000;
 constexpr qint64 kMaxMessage = 8192;
 constexpr char kAccepted[] = "OK\n";
 
@@ -61,6 +68,27 @@ class CNameLock {
     int m_fd = -1;
 };
 
+// The socket this process owns, removed also when the process ends through
+// exit() (the window system does so when the display goes away), which
+// tears down no server object.
+std::string& OwnedSocket() {
+    static std::string path;
+    return path;
+}
+
+void RemoveOwnedSocket() {
+    if (!OwnedSocket().empty()) {
+        ::unlink(OwnedSocket().c_str());
+    }
+}
+
+void Own(const QString& fullName) {
+    // The path first: it must outlive the handler, which runs at exit.
+    OwnedSocket() = fullName.toStdString();
+    static const bool registered = std::atexit(RemoveOwnedSocket) == 0;
+    (void)registered;
+}
+
 bool Answers(const QString& serverName) {
     QLocalSocket probe;
     probe.connectToServer(serverName);
@@ -77,8 +105,8 @@ long long PeerPid(const QLocalSocket* socket) {
 
 }  // namespace
 
-CSingleInstance::CSingleInstance(QObject* parent)
-    : QObject(parent), m_server(new QLocalServer(this)) {
+CSingleInstance::CSingleInstance(Siblings siblings, QObject* parent)
+    : QObject(parent), m_siblings(std::move(siblings)), m_server(new QLocalServer(this)) {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &CSingleInstance::OnConnection);
     m_settle.setSingleShot(true);
@@ -86,7 +114,15 @@ CSingleInstance::CSingleInstance(QObject* parent)
     connect(&m_settle, &QTimer::timeout, this, &CSingleInstance::Deliver);
 }
 
-CSingleInstance::~CSingleInstance() = default;
+CSingleInstance::~CSingleInstance() {
+    if (IsOwner()) {
+        OwnedSocket().clear();  // the server removes it as it closes
+    }
+}
+
+std::vector<long long> CSingleInstance::StartedTogether() {
+    return SiblingStarts(kSiblingWindowMs);
+}
 
 QString CSingleInstance::ServerName() {
     const QByteArray config =
@@ -115,7 +151,11 @@ bool CSingleInstance::Claim(const QString& serverName) {
     }
     // Nobody answers: a socket file left by an instance that died.
     QLocalServer::removeServer(serverName);
-    return m_server->listen(serverName);
+    if (!m_server->listen(serverName)) {
+        return false;
+    }
+    Own(m_server->fullServerName());
+    return true;
 }
 
 bool CSingleInstance::IsOwner() const {
@@ -125,19 +165,36 @@ bool CSingleInstance::IsOwner() const {
 void CSingleInstance::SetOpenFile(OpenFile open) {
     m_open = std::move(open);
     if (!m_requests.empty()) {
-        m_settle.start();
+        RestartSettling();
     }
 }
 
 void CSingleInstance::Queue(long long pid, const std::string& path) {
     m_requests.push_back({pid, path});
-    m_settle.start();
+    RestartSettling();
 }
 
+// The moment of quiet counts from when the event loop runs: while this
+// program still starts up, the others have time to hand their files over.
+void CSingleInstance::RestartSettling() {
+    QMetaObject::invokeMethod(
+        &m_settle, [this] { m_settle.start(); }, Qt::QueuedConnection);
+}
+
+// Files go out once every start begun at the same moment as this program
+// has handed its file over or ended, or after a while in any case.
 void CSingleInstance::Deliver() {
     if (!m_open) {
         return;
     }
+    if (!m_waited.isValid()) {
+        m_waited.start();
+    }
+    if (m_waited.elapsed() < kSiblingWaitMs && SiblingsOnTheWay()) {
+        m_settle.start();
+        return;
+    }
+    m_waited.invalidate();
     std::vector<Request> requests = std::move(m_requests);
     m_requests.clear();
     std::stable_sort(requests.begin(), requests.end(),
@@ -145,6 +202,17 @@ void CSingleInstance::Deliver() {
     for (const Request& request : requests) {
         m_open(request.path);
     }
+}
+
+bool CSingleInstance::SiblingsOnTheWay() const {
+    for (const long long pid : m_siblings ? m_siblings() : std::vector<long long>()) {
+        const bool handed = std::any_of(m_requests.begin(), m_requests.end(),
+                                        [pid](const Request& r) { return r.pid == pid; });
+        if (!handed) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CSingleInstance::OnConnection() {

@@ -34,6 +34,7 @@ constexpr char kNoPicture[] = "the view shows no picture";
 constexpr char kCannotCreate[] = "cannot create ";
 constexpr char kRecordingStopped[] = "VCR Record stopped: ";
 constexpr char kRecording[] = "VCR Record: ";
+constexpr char kFile[] = " file, ";
 constexpr char kFiles[] = " files, ";
 constexpr char kMegabytes[] = " MB";
 constexpr char kLessFree[] = "less than ";
@@ -99,6 +100,12 @@ long long FreeBytesFor(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string RecordingText(int files, long long bytes) {
+    const QString megabytes = QString::number(static_cast<double>(bytes) / kMegabyte, 'f', 1);
+    return kRecording + std::to_string(files) + (files == 1 ? kFile : kFiles) +
+           megabytes.toStdString() + kMegabytes;
+}
 
 std::string CaptureFolder() {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -180,8 +187,7 @@ void CScreenCapture::RecordFrame(CVrmlControl* control) {
     }
     ++m_nRecorded;
     m_recordedBytes += outcome.bytes;
-    AfxSetStatusText(kRecording + std::to_string(m_nRecorded) + kFiles +
-                     std::to_string((m_recordedBytes + kMegabyte / 2) / kMegabyte) + kMegabytes);
+    AfxSetStatusText(RecordingText(m_nRecorded, m_recordedBytes));
 }
 
 void CScreenCapture::StopRecording(const std::string& why) {

@@ -28,6 +28,8 @@ constexpr int kCaptureBitCount = 24;
 std::string CaptureFolder();
 // "<folder>/sc_<n>.BMP".
 std::string CaptureFileName(const std::string& folder, int number);
+// The status text while recording: "VCR Record: 3 files, 0.2 MB".
+std::string RecordingText(int files, long long bytes);
 
 // What one capture did: the file it wrote, or why it wrote none.
 struct CaptureOutcome {

@@ -44,7 +44,10 @@ class ScenePixelTest : public qvtest::SceneFixture {
         listen();
     }
 
+    // The picture once everything added has its images (fetched apart from
+    // the command that added it).
     QImage draw() {
+        qvtest::waitUntil([&] { return !control().GetBrowser()->isBusy(); });
         qvtest::runFor(80);
         return control().GrabPixels().convertToFormat(QImage::Format_RGB32);
     }
