@@ -30,6 +30,15 @@ if [ -x "$capture_bench" ]; then
     fi
 fi
 
+history_bench="$build/out/quorvane-bench-history"
+if [ -x "$history_bench" ]; then
+    history_status=0
+    "$history_bench" || history_status=$?
+    if [ "$status" -eq 0 ]; then
+        status=$history_status
+    fi
+fi
+
 server_bench="$here/bench-server.sh"
 if [ -f "$server_bench" ]; then
     server_status=0

@@ -79,7 +79,11 @@ TEST(OpenUrlDlg, OpensWithTheURLSelectedSoTypingReplacesIt) {
     std::string selected;
     WhileModal([&](QDialog& d) {
         auto* edit = qobject_cast<QLineEdit*>(d.focusWidget());
-        ASSERT_NE(edit, nullptr) << "the focus is not in the URL field";
+        if (edit == nullptr) {
+            ADD_FAILURE() << "the focus is not in the URL field";
+            d.reject();
+            return;
+        }
         selected = edit->selectedText().toStdString();
         QTest::keyClicks(edit, "http://h/new.wrl");
         QTest::keyClick(edit, Qt::Key_Return);
