@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTextStream>
 #include <QTimer>
 #include <iostream>
 
@@ -20,20 +21,33 @@ namespace {
 
 constexpr char kOrganisation[] = "Vexora";
 constexpr char kApplication[] = "Quorvane";
+constexpr char kDesktopEntryName[] = "com.vexora.Quorvane";
+constexpr char kOwnExecutable[] = "/proc/self/exe";
 
 std::string AbsolutePath(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
 }
 
 constexpr char kNoAnswer[] =
-    "Quorvane is already running but does not answer; the file was not opened there.";
+    "Quorvane is already running but does not answer; the world was not opened there.";
 
-// Only a file this start could open is handed to a running instance; for
-// anything else this start reports the error itself.
-bool CanHandOver(const CCommandLineInfo& info) {
-    const QFileInfo file(QString::fromStdString(info.m_strFileName));
-    return info.m_nShellCommand == CCommandLineInfo::Shell::FileOpen && file.isFile() &&
-           file.isReadable();
+// The worlds of the command line as they are handed to a running instance:
+// web addresses, and readable files by their full paths. Empty when there
+// is nothing to hand over, or a file this start cannot open: this start
+// then reports the error itself.
+std::vector<std::string> WorldsToHandOver(const CCommandLineInfo& info) {
+    if (info.m_nShellCommand != CCommandLineInfo::Shell::FileOpen) {
+        return {};
+    }
+    std::vector<std::string> handed;
+    for (const std::string& world : info.m_worlds) {
+        const QFileInfo file(QString::fromStdString(world));
+        if (!IsWebAddress(world) && !(file.isFile() && file.isReadable())) {
+            return {};
+        }
+        handed.push_back(IsWebAddress(world) ? world : AbsolutePath(world));
+    }
+    return handed;
 }
 
 }  // namespace
@@ -77,8 +91,7 @@ bool CQuorvaneApp::OnRecentFileMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) 
     return false;
 }
 
-int CQuorvaneApp::Run(const QStringList& arguments) {
-    const CCommandLineInfo info = ParseCommandLine(arguments);
+std::optional<int> RunWithoutDisplay(const CCommandLineInfo& info) {
     using Shell = CCommandLineInfo::Shell;
     switch (info.m_nShellCommand) {
         case Shell::Help:
@@ -90,25 +103,37 @@ int CQuorvaneApp::Run(const QStringList& arguments) {
         case Shell::Error:
             std::cerr << "quorvane: " << info.m_strError << "\n" << HelpText();
             return kExitFailed;
+        case Shell::RegisterDesktop: {
+            QTextStream out(stdout);
+            return RunRegisterDesktop(QFileInfo(kOwnExecutable).canonicalFilePath(),
+                                      CShellFolders::FromEnvironment(), out);
+        }
         case Shell::Capture:
-            return RunBatchCapture(info.m_strFileName, info.m_strCaptureTo, info.m_captureSize,
-                                   std::cerr);
         case Shell::FileOpen:
         case Shell::FileNew:
             break;
     }
+    return std::nullopt;
+}
+
+int CQuorvaneApp::Run(const QStringList& arguments) {
+    const CCommandLineInfo info = ParseCommandLine(arguments);
+    if (const std::optional<int> status = RunWithoutDisplay(info)) {
+        return *status;
+    }
+    if (info.m_nShellCommand == CCommandLineInfo::Shell::Capture) {
+        return RunBatchCapture(info.m_strFileName, info.m_strCaptureTo, info.m_captureSize,
+                               std::cerr);
+    }
     QCoreApplication::setOrganizationName(kOrganisation);
     QCoreApplication::setApplicationName(kApplication);
-    // Before the window is built: files handed over meanwhile wait.
+    QGuiApplication::setDesktopFileName(kDesktopEntryName);
+    // Before the window is built: worlds handed over meanwhile wait.
     m_bOrderedOpens = true;
     ClaimInstance();
-    if (!m_pInstance && CanHandOver(info)) {
-        if (CSingleInstance::HandOver(CSingleInstance::ServerName(),
-                                      AbsolutePath(info.m_strFileName))) {
-            return 0;
-        }
-        AfxMessageBox(kNoAnswer, MB_OK | MB_ICONEXCLAMATION);
-        return kExitFailed;
+    if (const std::vector<std::string> worlds = WorldsToHandOver(info);
+        !m_pInstance && !worlds.empty()) {
+        return HandOver(worlds) ? 0 : kExitFailed;
     }
     if (!InitInstance(info)) {
         return ExitInstance(kExitFailed);
@@ -137,8 +162,6 @@ bool CQuorvaneApp::InitInstance(const CCommandLineInfo& info) {
     if (!CreateDocTemplate()) {
         return false;
     }
-    RegisterShellFileTypes(QCoreApplication::applicationFilePath(),
-                           CShellFolders::FromEnvironment());
     EnableShellOpen();
     // Before any world loads, so that the default web addresses answer.
     m_pServer = std::make_unique<CBundledServer>();
@@ -184,30 +207,37 @@ void CQuorvaneApp::EnableShellOpen() {
     if (!m_pInstance) {
         return;
     }
-    m_pInstance->SetOpenFile([this](const std::string& path) {
-        OpenDocumentFile(path);
+    m_pInstance->SetOpenFile([this](const std::string& world) {
+        OpenWorld(world);
         m_pMainWnd->raise();
         m_pMainWnd->activateWindow();
     });
 }
 
-// A started program's own file takes its turn among files handed over at
-// the same moment (see CSingleInstance::Queue).
+// The worlds of the command line, in order. A started program's own
+// worlds take their turn among those handed over at the same moment (see
+// CSingleInstance::Queue). False when none of them can be opened.
 bool CQuorvaneApp::ProcessShellCommand(const CCommandLineInfo& info) {
     if (info.m_nShellCommand != CCommandLineInfo::Shell::FileOpen) {
         OnFileNew();
         return true;
     }
+    bool opened = false;
     if (!m_bOrderedOpens || !m_pInstance) {
-        return OpenDocumentFile(info.m_strFileName);
-    }
-    const std::string full = AbsolutePath(info.m_strFileName);
-    if (!m_pDocument->CanOpen(full)) {
-        return false;
+        for (const std::string& world : info.m_worlds) {
+            opened = OpenWorld(world) || opened;
+        }
+        return opened;
     }
     OnFileNew();
-    m_pInstance->Queue(QCoreApplication::applicationPid(), full);
-    return true;
+    for (const std::string& world : info.m_worlds) {
+        const std::string full = IsWebAddress(world) ? world : AbsolutePath(world);
+        if (IsWebAddress(world) || m_pDocument->CanOpen(full)) {
+            m_pInstance->Queue(QCoreApplication::applicationPid(), full);
+            opened = true;
+        }
+    }
+    return opened;
 }
 
 void CQuorvaneApp::SetControlStarter(CQuorvaneView::ControlStarter starter) {
@@ -237,20 +267,49 @@ bool CQuorvaneApp::OpenDocumentFile(const std::string& path) {
     return true;
 }
 
-bool CQuorvaneApp::StartOpening(const std::string& full) {
-    if (!m_pDocument->OnOpenDocument(full)) {
+// A file (a full path) becomes the document once shown; a web address is
+// shown in an untitled document.
+bool CQuorvaneApp::StartOpening(const std::string& world) {
+    if (IsWebAddress(world)) {
+        m_pDocument->OnNewDocument();
+        m_pDocument->BeginOpen(world, false);
+    } else if (m_pDocument->OnOpenDocument(world)) {
+        m_pDocument->BeginOpen(world, true);
+    } else {
         return false;
     }
-    m_pDocument->BeginOpen(full);
     InitialUpdateFrame();
     return true;
 }
 
-// A file shown joins the recent files; then the next waiting file opens,
+// Each world to the running instance, in order; a message when it does not
+// answer.
+bool CQuorvaneApp::HandOver(const std::vector<std::string>& worlds) {
+    for (const std::string& world : worlds) {
+        if (!CSingleInstance::HandOver(CSingleInstance::ServerName(), world)) {
+            AfxMessageBox(kNoAnswer, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CQuorvaneApp::OpenWorld(const std::string& world) {
+    if (!IsWebAddress(world)) {
+        return OpenDocumentFile(world);
+    }
+    if (m_pDocument->IsOpening()) {
+        m_openQueue.push_back(world);
+        return true;
+    }
+    return StartOpening(world);
+}
+
+// A file shown joins the recent files; then the next waiting world opens,
 // once the control has finished reporting this one.
-void CQuorvaneApp::OnOpenEnded(const std::string& path, bool shown) {
-    if (shown) {
-        AddToRecentFileList(path);
+void CQuorvaneApp::OnOpenEnded(const std::string& world, bool shown) {
+    if (shown && !IsWebAddress(world)) {
+        AddToRecentFileList(world);
     }
     if (m_openQueue.empty() || !m_pMainWnd) {
         return;

@@ -4,8 +4,10 @@
 #include <QStringList>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/RecentFileList.h"
@@ -20,13 +22,19 @@ class CSingleInstance;
 constexpr int kRecentFileCount = 8;
 constexpr int kExitFailed = 1;
 
+// What runs without a display: --help, --version, a wrong command line and
+// --register-desktop. Their exit status; nothing for the window or the
+// batch capture.
+std::optional<int> RunWithoutDisplay(const CCommandLineInfo& info);
+
 class CQuorvaneApp : public CCmdTarget {
   public:
     CQuorvaneApp();
     ~CQuorvaneApp() override;
 
-    // The whole run: --help, --version, the batch capture, a hand-over to a
-    // running instance, or InitInstance and the event loop. The exit status.
+    // The whole run: --help, --version, --register-desktop, the batch
+    // capture, a hand-over to a running instance, or InitInstance and the
+    // event loop. The exit status.
     int Run(const QStringList& arguments);
     // Start-up; false ends the program (after the framework's message).
     bool InitInstance(const CCommandLineInfo& info);
@@ -40,6 +48,8 @@ class CQuorvaneApp : public CCmdTarget {
     // when it cannot be read. While another file is being opened it waits
     // its turn, so files opened together are shown in the order given.
     bool OpenDocumentFile(const std::string& path);
+    // A file as a document, a web address into an untitled document.
+    bool OpenWorld(const std::string& world);
     void AddToRecentFileList(const std::string& path);
 
     CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
@@ -62,11 +72,12 @@ class CQuorvaneApp : public CCmdTarget {
     void EnableShellOpen();
     bool ProcessShellCommand(const CCommandLineInfo& info);
     void InitialUpdateFrame();
-    bool StartOpening(const std::string& full);
-    void OnOpenEnded(const std::string& path, bool shown);
+    bool StartOpening(const std::string& world);
+    void OnOpenEnded(const std::string& world, bool shown);
+    static bool HandOver(const std::vector<std::string>& worlds);
 
     CRecentFileList m_recentFiles{kRecentFileCount};
-    std::deque<std::string> m_openQueue;  // files waiting for the open under way
+    std::deque<std::string> m_openQueue;  // worlds waiting for the open under way
     CQuorvaneView::ControlStarter m_controlStarter;
     std::unique_ptr<CQuorvaneDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;

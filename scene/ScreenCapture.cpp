@@ -167,7 +167,11 @@ void CScreenCapture::OnUpdateCaptureScreen(CCmdUI*) {
     }
 }
 
+// One file a drawn frame: an idle pass with no new frame records nothing.
 void CScreenCapture::RecordFrame(CVrmlControl* control) {
+    if (control->GetWindow() != nullptr && control->FramesDrawn() == m_nRecordedFrame) {
+        return;
+    }
     const std::string folder = CaptureFolder();
     const long long minFree = ReadSettingNumber(kSettingMinFreeMegabytes, kDefaultMinFreeMegabytes);
     const long long free = minFree > 0 ? FreeBytesFor(folder) : -1;
@@ -181,6 +185,8 @@ void CScreenCapture::RecordFrame(CVrmlControl* control) {
     } catch (const std::exception& error) {
         outcome.failure = error.what();
     }
+    // A frame that could not be written is taken again when recording resumes.
+    m_nRecordedFrame = outcome.written ? control->FramesDrawn() : -1;
     if (!outcome.written) {
         StopRecording(outcome.failure);
         return;

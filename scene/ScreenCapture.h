@@ -66,4 +66,5 @@ class CScreenCapture : public CCmdTarget {
     CQuorvaneView& m_view;
     int m_nRecorded = 0;  // files of the recording under way
     long long m_recordedBytes = 0;
+    int m_nRecordedFrame = -1;  // the frame the last recording capture took
 };

@@ -29,9 +29,10 @@ class CDocument : public CCmdTarget {
     // way is forgotten.
     void DeleteContents();
 
-    // The file being opened (a full path) until the control shows it or
-    // fails; empty when no open is under way.
-    void BeginOpen(const std::string& path) { m_strOpeningPath = path; }
+    // The world being opened until the control shows it or fails: a file
+    // (a full path), which then becomes the document, or a web address
+    // shown in the untitled document. Empty when no open is under way.
+    void BeginOpen(const std::string& world, bool file);
     const std::string& GetOpeningPath() const { return m_strOpeningPath; }
     bool IsOpening() const { return !m_strOpeningPath.empty(); }
     // The open under way ends: shown, the file becomes the document.
@@ -51,6 +52,8 @@ class CDocument : public CCmdTarget {
     std::string m_strPathName;
     std::string m_strTitle;
     std::string m_strOpeningPath;
+    bool m_bOpeningFile = false;
+    std::string m_strOpeningUrl;  // the control's address of it, once it started
     std::string m_strWorldUrl;
     OpenEnded m_openEnded;
     CQuorvaneView* m_pView = nullptr;

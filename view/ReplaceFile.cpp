@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "view/FileError.h"
-#include "vrml/WholeFile.h"
+#include "vrml/write/WholeFile.h"
 
 void ReplaceFileContent(const std::string& path, const std::string& bytes) {
     int error = 0;
