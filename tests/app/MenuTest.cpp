@@ -53,6 +53,26 @@ void UpdateMenuOf(CMainFrame& frame, unsigned id) {
     }
 }
 
+std::vector<unsigned> IdsOf(const std::vector<std::pair<QKeySequence, unsigned>>& keys) {
+    std::vector<unsigned> ids;
+    for (const auto& [sequence, id] : keys) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+// The recorder in front of the view, which has the focus of the active
+// window: keys pressed there reach the recorder as commands.
+bool ReadyForKeys(CMainFrame& frame, CQuorvaneView& view, CommandRecorder& recorder) {
+    view.AddCommandTarget(&recorder);
+    frame.activateWindow();
+    if (!QTest::qWaitForWindowActive(&frame)) {
+        return false;
+    }
+    view.setFocus();
+    return true;
+}
+
 TEST_F(AppTest, TheMenusStandInOrderWithGoAtTheRightEnd) {
     ASSERT_TRUE(Start());
     std::vector<std::string> titles;
@@ -75,15 +95,9 @@ TEST_F(AppTest, TheKeyShownBesideAnItemDoesWhatChoosingTheItemDoes) {
         }
     }
     ASSERT_FALSE(shown.empty());
-    std::vector<unsigned> ids;
-    for (const auto& [keys, id] : shown) {
-        ids.push_back(id);
-    }
+    const std::vector<unsigned> ids = IdsOf(shown);
     CommandRecorder recorder(ids, /*withUpdate=*/true);
-    View().AddCommandTarget(&recorder);
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    View().setFocus();
+    ASSERT_TRUE(ReadyForKeys(Frame(), View(), recorder));
     for (const auto& [keys, id] : shown) {
         QTest::keySequence(&View(), keys);
         UpdateMenuOf(Frame(), id);
@@ -144,15 +158,9 @@ TEST_F(AppTest, AcceleratorsReachTheirCommands) {
         {QKeySequence("F6"), ID_NEXT_PANE},
         {QKeySequence("Shift+F6"), ID_PREV_PANE},
     };
-    std::vector<unsigned> ids;
-    for (const auto& c : cases) {
-        ids.push_back(c.second);
-    }
+    const std::vector<unsigned> ids = IdsOf(cases);
     CommandRecorder recorder(ids, /*withUpdate=*/true);
-    View().AddCommandTarget(&recorder);
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    View().setFocus();
+    ASSERT_TRUE(ReadyForKeys(Frame(), View(), recorder));
     for (const auto& [keys, id] : cases) {
         QTest::keySequence(&View(), keys);
     }
