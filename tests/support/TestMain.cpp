@@ -74,8 +74,7 @@ int main(int argc, char** argv) {
     qvtest::IsolateHome();
     handSanitizerOptionsOn();
     // Each test has a fresh home, so the driver's shader cache on disk would
-    // only ever be written, by a thread of its own that may still be at work
-    // while the leak checker stops every thread at exit (which then fails).
+    // only ever be written: time and a thread of its own at exit, for nothing.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     const char* display = std::getenv("DISPLAY");
     if ((display == nullptr || *display == '\0') && std::getenv("QT_QPA_PLATFORM") == nullptr) {
