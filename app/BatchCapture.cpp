@@ -25,6 +25,7 @@ constexpr char kCannotCreate[] = "cannot create the file";
 constexpr char kCaptureOption[] = "--capture-to";
 constexpr char kPlatformVariable[] = "QT_QPA_PLATFORM";
 constexpr char kNoWindowsPlatform[] = "offscreen";
+constexpr char kEngineVertexArrays[] = "COIN_VERTEX_ARRAYS";
 
 // A full path for a file that exists, the text as it is otherwise (a URL).
 std::string WorldAddress(const std::string& world) {
@@ -84,6 +85,8 @@ int RunBatchCapture(const std::string& world, const std::string& outPath, QSize 
         err << kNoControl << "\n";
         return kCaptureNotLoaded;
     }
+    // The drawing context is made while the world loads.
+    control.PrepareOffscreen();
     const std::string url = WorldAddress(world);
     const int limit = settings.fetch.totalTimeoutMs + kTimeMarginMs;
     if (const auto failure = LoadAndWait(control, url, limit)) {
@@ -118,4 +121,7 @@ void PrepareBatchCapture() {
     if (std::getenv(kPlatformVariable) == nullptr) {
         setenv(kPlatformVariable, kNoWindowsPlatform, 1);
     }
+    // One frame is drawn: vertex arrays and buffer objects would only copy
+    // the scene once more for the driver.
+    setenv(kEngineVertexArrays, "0", 0);
 }

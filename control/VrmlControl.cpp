@@ -220,6 +220,10 @@ QImage CVrmlControl::DrawOffscreen(int width, int height, std::string* why) {
     return vrml::drawOffscreen(browser(), width, height, why);
 }
 
+void CVrmlControl::PrepareOffscreen() {
+    vrml::prepareOffscreen();
+}
+
 int CVrmlControl::FramesDrawn() const {
     return window_ ? widget()->framesDrawn() : 0;
 }

@@ -88,6 +88,8 @@ class CVrmlControl {
     // One frame drawn off screen at that size, with or without a window and
     // a display; null when no OpenGL context can be had (why says so).
     QImage DrawOffscreen(int width, int height, std::string* why);
+    // Starts making what DrawOffscreen draws with, in the background.
+    void PrepareOffscreen();
 
     // The browser behind the control, for tests and the batch mode.
     vrml::Browser* GetBrowser() const;

@@ -9,6 +9,10 @@ namespace vrml {
 
 class Browser;
 
+// Starts making the offscreen context now, on a thread of its own, so that
+// the first drawOffscreen finds it ready (a batch calls it before loading).
+void prepareOffscreen();
+
 // One frame of browser at width x height, with its overlay text; null when
 // no such context can be had (why says what failed). The viewport is left
 // at that size.
