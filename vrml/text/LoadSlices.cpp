@@ -62,6 +62,10 @@ bool betweenSlices() {
     return betweenSlices(active != nullptr ? active->done_ : 0.0);
 }
 
+bool insideSlicedLoad() {
+    return active != nullptr;
+}
+
 bool insideSlicePause() {
     return pauses > 0;
 }

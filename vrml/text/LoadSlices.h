@@ -34,6 +34,9 @@ bool betweenSlices(double done);
 // The same, for work that cannot tell its share: the progress stays where it was.
 bool betweenSlices();
 
+// Whether a sliced load is under way (its work, or a pause between slices).
+bool insideSlicedLoad();
+
 // Whether the event loop is running inside a slice's pause right now:
 // a document parse must then wait for the sliced one to end.
 bool insideSlicePause();
