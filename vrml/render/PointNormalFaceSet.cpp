@@ -206,4 +206,11 @@ void PointNormalFaceSet::copyContents(const SoFieldContainer* from, SbBool copyC
     }
 }
 
+bool madeByBrowser(const SoField* field) {
+    const SoFieldContainer* node = field->getContainer();
+    return node != nullptr && node->isOfType(PointNormalFaceSet::getClassTypeId()) &&
+           field == &static_cast<const PointNormalFaceSet*>(node)->normal &&
+           static_cast<const PointNormalFaceSet*>(node)->madeNormals();
+}
+
 }  // namespace vrml

@@ -60,4 +60,8 @@ class PointNormalFaceSet : public SoVRMLIndexedFaceSet {
     mutable SoChildList shown_{nullptr};
 };
 
+// Whether field holds what the browser put there, not the world (the
+// normals of a PointNormalFaceSet): a writer leaves it out.
+bool madeByBrowser(const SoField* field);
+
 }  // namespace vrml

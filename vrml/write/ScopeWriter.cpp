@@ -20,6 +20,7 @@
 
 #include <algorithm>
 
+#include "vrml/render/PointNormalFaceSet.h"
 #include "vrml/write/ProtoDeclarations.h"
 #include "vrml/write/RotationText.h"
 #include "vrml/write/SavedUrls.h"
@@ -109,7 +110,7 @@ void ScopeWriter::forEachChild(SoNode* node, const std::function<void(SoNode*)>&
     for (int i = 0; data != nullptr && i < data->getNumFields(); ++i) {
         SoField* field = data->getField(fields, i);
         if (isNodeField(field) && isBodyField(field, data->getFieldName(i)) &&
-            isNameOf(field).empty()) {
+            isNameOf(field).empty() && !madeByBrowser(field)) {
             forEachNodeIn(field, visit);
         }
     }
@@ -266,7 +267,7 @@ void ScopeWriter::body(SoNode* n, int depth, std::string& out) {
             scriptDeclaration(field, name, depth, out);
             continue;
         }
-        if (isEngineOnlyField(fieldName) ||
+        if (isEngineOnlyField(fieldName) || madeByBrowser(field) ||
             (interface != nullptr && interface->count(interfaceEntry(field, name)) == 0)) {
             continue;
         }
