@@ -1,16 +1,26 @@
 #include "view/BrowserConfig.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 
 #include "view/AppSettings.h"
 
 namespace {
+
+constexpr char kCacheSubfolder[] = "/Quorvane/fetched";
 
 // A positive number of the setting, else fallback.
 long long PositiveSetting(QSettings& settings, const char* key, long long fallback) {
     bool ok = false;
     const long long value = settings.value(key).toLongLong(&ok);
     return ok && value > 0 ? value : fallback;
+}
+
+// A number of the setting, zero included, else fallback.
+long long CountSetting(QSettings& settings, const char* key, long long fallback) {
+    bool ok = false;
+    const long long value = settings.value(key).toLongLong(&ok);
+    return ok && value >= 0 ? value : fallback;
 }
 
 }  // namespace
@@ -29,5 +39,13 @@ vrml::BrowserSettings BrowserSettingsFromConfig() {
         PositiveSetting(*settings, kSettingTotalTimeout, f.totalTimeoutMs / 1000) * 1000);
     f.maxRedirects =
         static_cast<int>(PositiveSetting(*settings, kSettingMaxRedirects, f.maxRedirects));
+    const long long cacheMB =
+        CountSetting(*settings, kSettingCacheMegabytes, f.cacheMaxBytes / kMB);
+    f.cacheMaxBytes = cacheMB * kMB;
+    if (cacheMB > 0) {
+        f.cacheFolder = (QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                         kCacheSubfolder)
+                            .toStdString();
+    }
     return s;
 }

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "vrml/BrowserSettings.h"
+#include "vrml/fetch/FetchLimits.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -48,7 +48,8 @@ class HttpTransfer : public QObject {
     void onFinished();
     void onTlsErrors(const QString& first);
     bool checkStatus();
-    void followRedirect();
+    void onRedirected(const QUrl& target);
+    bool isFollowedRedirect() const;
     bool takeData();
     void reportProgress(bool force);
     void fail(const std::string& reason);
@@ -63,14 +64,13 @@ class HttpTransfer : public QObject {
     Finished finished_;
 
     QNetworkReply* reply_ = nullptr;
-    QTimer watchdog_;  // no answer, or no byte, for too long
+    QTimer watchdog_;  // no answer at all for too long
     QTimer deadline_;  // the whole download took too long
     QElapsedTimer sinceReport_;
     QByteArray body_;
     std::int64_t total_ = -1;
     std::int64_t reported_ = -1;
     int status_ = 0;
-    int redirects_ = 0;
     bool headersSeen_ = false;
     bool done_ = false;
     std::string statusFailure_;  // an error status, reported once the answer ends

@@ -1,4 +1,7 @@
 #pragma once
+// Stage load (vrml/load/): takes a world's address, gives its parsed scene
+// with its EXTERNPROTOs linked, then its Inlines and images.
+//
 // Loads a world: fetches its file, makes it safe to parse, fetches the
 // EXTERNPROTO files it names, parses it; then, once it is shown, brings in its
 // Inlines (to any depth, never in a cycle, again when their url changes) and
@@ -9,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "vrml/BrowserSettings.h"
+#include "vrml/load/LoadLimits.h"
 #include "vrml/load/SceneResources.h"
 
 class SoNode;
@@ -55,7 +58,7 @@ class WorldLoader : public QObject {
         std::function<void()> finished;              // nothing more is pending
     };
 
-    WorldLoader(const BrowserSettings& settings, Events events, QObject* parent = nullptr);
+    WorldLoader(const LoadLimits& limits, Events events, QObject* parent = nullptr);
     ~WorldLoader() override;
 
     // The main document: done is called once, later, unless cancelled.
@@ -100,7 +103,7 @@ class WorldLoader : public QObject {
     void warn(const std::string& text);
     void resourceDone();
 
-    const BrowserSettings& settings_;
+    const LoadLimits& limits_;
     Events events_;
     std::unique_ptr<Fetcher> mainFetcher_;      // the world's own file
     std::unique_ptr<Fetcher> resourceFetcher_;  // Inlines of the shown world

@@ -133,19 +133,6 @@ void TextureAppearance::GLRender(SoGLRenderAction* action) {
     }
 }
 
-SoType engineTypeOf(const SoNode* node) {
-    SoType t = node->getTypeId();
-    for (SoType ours :
-         {BoundBackground::getClassTypeId(), BoundFog::getClassTypeId(),
-          GlobalPointLight::getClassTypeId(), GlobalSpotLight::getClassTypeId(),
-          TextureAppearance::getClassTypeId(), PointNormalFaceSet::getClassTypeId()}) {
-        if (t == ours) {
-            return t.getParent();
-        }
-    }
-    return t;
-}
-
 namespace {
 
 template <typename T>
@@ -161,6 +148,7 @@ void installEngineTypes() {
     GlobalPointLight::initClass();
     GlobalSpotLight::initClass();
     TextureAppearance::initClass();
+    BrowserNormal::initClass();
     PointNormalFaceSet::initClass();
     // Every node of these kinds that the parser makes is one of ours.
     SoType::overrideType(SoVRMLBackground::getClassTypeId(), &create<BoundBackground>);

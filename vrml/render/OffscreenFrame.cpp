@@ -10,8 +10,8 @@
 #include <future>
 #include <memory>
 
-#include "vrml/Browser.h"
 #include "vrml/render/FrameGL.h"
+#include "vrml/render/FrameSource.h"
 
 namespace vrml {
 namespace {
@@ -180,7 +180,7 @@ void prepareOffscreen() {
     OffscreenContext::prepare();
 }
 
-QImage drawOffscreen(Browser& browser, int width, int height, std::string* why) {
+QImage drawOffscreen(FrameSource& browser, int width, int height, std::string* why) {
     const OffscreenContext& context = OffscreenContext::instance();
     if (!context.ready(why) || !context.makeCurrent()) {
         return {};

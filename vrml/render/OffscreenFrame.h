@@ -7,7 +7,7 @@
 
 namespace vrml {
 
-class Browser;
+class FrameSource;
 
 // Starts making the offscreen context now, on a thread of its own, so that
 // the first drawOffscreen finds it ready (a batch calls it before loading).
@@ -16,6 +16,6 @@ void prepareOffscreen();
 // One frame of browser at width x height, with its overlay text; null when
 // no such context can be had (why says what failed). The viewport is left
 // at that size.
-QImage drawOffscreen(Browser& browser, int width, int height, std::string* why = nullptr);
+QImage drawOffscreen(FrameSource& browser, int width, int height, std::string* why = nullptr);
 
 }  // namespace vrml

@@ -2,7 +2,6 @@
 
 #include <Inventor/SoInput.h>
 #include <Inventor/VRMLnodes/SoVRMLCoordinate.h>
-#include <Inventor/VRMLnodes/SoVRMLNormal.h>
 #include <Inventor/sensors/SoFieldSensor.h>
 
 #include <algorithm>
@@ -88,7 +87,7 @@ void PointNormalFaceSet::makeNormals(const std::function<bool()>& pause) {
     geometry.creaseAngle = creaseAngle.getValue();
     geometry.ccw = ccw.getValue() != FALSE;
     bool stopped = false;
-    auto* normals = new SoVRMLNormal;
+    auto* normals = new BrowserNormal;
     normals->ref();
     normals->vector.setNum(geometry.numPoints);
     const PointNormalsMade made = normalsPerPoint(geometry, normals->vector.startEditing(), [&] {
@@ -104,7 +103,7 @@ void PointNormalFaceSet::makeNormals(const std::function<bool()>& pause) {
     normals->unref();
 }
 
-void PointNormalFaceSet::showNormals(SoVRMLNormal* normals) {
+void PointNormalFaceSet::showNormals(BrowserNormal* normals) {
     normals->ref();
     made_ = normals;
     setQuietly(normal, normals);
@@ -121,7 +120,7 @@ void PointNormalFaceSet::watchGeometry() {
 void PointNormalFaceSet::geometryChanged(void* self, SoSensor*) {
     auto* node = static_cast<PointNormalFaceSet*>(self);
     node->tried_ = false;
-    SoVRMLNormal* made = node->made_;
+    BrowserNormal* made = node->made_;
     if (made == nullptr) {
         return;
     }
@@ -186,12 +185,18 @@ void PointNormalFaceSet::computeBBox(SoAction* action, SbBox3f& box, SbVec3f& ce
 
 SoChildList* PointNormalFaceSet::getChildren() const {
     SoChildList* all = SoVRMLIndexedFaceSet::getChildren();
-    if (made_ == nullptr || all == nullptr || all->find(made_) < 0) {
+    const int count = all == nullptr ? 0 : all->getLength();
+    auto browsers = [all](int i) { return (*all)[i]->isOfType(BrowserNormal::getClassTypeId()); };
+    int first = 0;
+    while (first < count && !browsers(first)) {
+        ++first;
+    }
+    if (first == count) {
         return all;
     }
     shown_.truncate(0);
-    for (int i = 0; i < all->getLength(); ++i) {
-        if ((*all)[i] != made_) {
+    for (int i = 0; i < count; ++i) {
+        if (!browsers(i)) {
             shown_.append((*all)[i]);
         }
     }
@@ -204,13 +209,6 @@ void PointNormalFaceSet::copyContents(const SoFieldContainer* from, SbBool copyC
         static_cast<const PointNormalFaceSet*>(from)->madeNormals()) {
         setQuietly(normal, nullptr);  // the copy makes its own
     }
-}
-
-bool madeByBrowser(const SoField* field) {
-    const SoFieldContainer* node = field->getContainer();
-    return node != nullptr && node->isOfType(PointNormalFaceSet::getClassTypeId()) &&
-           field == &static_cast<const PointNormalFaceSet*>(node)->normal &&
-           static_cast<const PointNormalFaceSet*>(node)->madeNormals();
 }
 
 }  // namespace vrml

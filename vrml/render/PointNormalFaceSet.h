@@ -14,7 +14,8 @@
 #include <functional>
 #include <memory>
 
-class SoVRMLNormal;
+#include "vrml/scene/BrowserNormal.h"
+
 class SoSensor;
 
 namespace vrml {
@@ -31,7 +32,8 @@ class PointNormalFaceSet : public SoVRMLIndexedFaceSet {
     SbBool readInstance(SoInput* in, unsigned short flags) override;
     void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
     // The engine's children of the node (its Coordinate, ...) without the
-    // browser's normals, which no walk of the scene is to meet.
+    // browser's normals, which no walk of the scene is to meet (the engine's
+    // list may still hold normals given up since).
     SoChildList* getChildren() const override;
 
     // Whether the normal field now holds the browser's normals.
@@ -47,21 +49,17 @@ class PointNormalFaceSet : public SoVRMLIndexedFaceSet {
   private:
     bool wantsNormals() const;
     void makeNormals(const std::function<bool()>& pause);
-    void showNormals(SoVRMLNormal* normals);
+    void showNormals(BrowserNormal* normals);
     void watchGeometry();
     static void geometryChanged(void* self, SoSensor* sensor);
     static void normalChanged(void* self, SoSensor* sensor);
 
     struct Watch;
-    std::unique_ptr<Watch> watch_;  // once normals were tried
-    SoVRMLNormal* made_ = nullptr;  // referenced while the normal field shows it
-    bool tried_ = false;            // for the present points and faces
-    bool everyPointUsed_ = false;   // with the normals made
+    std::unique_ptr<Watch> watch_;   // once normals were tried
+    BrowserNormal* made_ = nullptr;  // referenced while the normal field shows it
+    bool tried_ = false;             // for the present points and faces
+    bool everyPointUsed_ = false;    // with the normals made
     mutable SoChildList shown_{nullptr};
 };
-
-// Whether field holds what the browser put there, not the world (the
-// normals of a PointNormalFaceSet): a writer leaves it out.
-bool madeByBrowser(const SoField* field);
 
 }  // namespace vrml

@@ -1,16 +1,19 @@
 #include "vrml/scene/SceneInventory.h"
 
+#include <Inventor/VRMLnodes/SoVRMLBackground.h>
+#include <Inventor/VRMLnodes/SoVRMLFog.h>
 #include <Inventor/VRMLnodes/SoVRMLGeometry.h>
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/VRMLnodes/SoVRMLNavigationInfo.h>
+#include <Inventor/VRMLnodes/SoVRMLPointLight.h>
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
+#include <Inventor/VRMLnodes/SoVRMLSpotLight.h>
 #include <Inventor/VRMLnodes/SoVRMLTimeSensor.h>
 #include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
 #include <Inventor/VRMLnodes/SoVRMLWorldInfo.h>
 #include <Inventor/nodes/SoShape.h>
 
 #include "vrml/load/SceneSearch.h"
-#include "vrml/render/EngineTypes.h"
 
 namespace vrml {
 namespace {
@@ -35,11 +38,11 @@ enum Kind : std::size_t {
 std::vector<SoType> walkTypes() {
     return {SoVRMLViewpoint::getClassTypeId(),
             SoVRMLNavigationInfo::getClassTypeId(),
-            BoundBackground::getClassTypeId(),
-            BoundFog::getClassTypeId(),
+            SoVRMLBackground::getClassTypeId(),
+            SoVRMLFog::getClassTypeId(),
             SoVRMLTimeSensor::getClassTypeId(),
-            GlobalPointLight::getClassTypeId(),
-            GlobalSpotLight::getClassTypeId(),
+            SoVRMLPointLight::getClassTypeId(),
+            SoVRMLSpotLight::getClassTypeId(),
             SoVRMLWorldInfo::getClassTypeId(),
             SoVRMLShape::getClassTypeId(),
             SoVRMLGeometry::getClassTypeId(),
