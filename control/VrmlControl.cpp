@@ -16,6 +16,9 @@ CVrmlControl::CVrmlControl(vrml::BrowserSettings settings) : settings_(settings)
 
 CVrmlControl::~CVrmlControl() {
     DestroyWindow();
+    if (offscreenPrepared_) {
+        vrml::finishPreparingOffscreen();
+    }
 }
 
 bool CVrmlControl::Create(QWidget* parent, const QRect& rect, int id) {
@@ -222,6 +225,7 @@ QImage CVrmlControl::DrawOffscreen(int width, int height, std::string* why) {
 
 void CVrmlControl::PrepareOffscreen() {
     vrml::prepareOffscreen();
+    offscreenPrepared_ = true;
 }
 
 int CVrmlControl::FramesDrawn() const {

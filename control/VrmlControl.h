@@ -103,4 +103,5 @@ class CVrmlControl {
     std::unique_ptr<vrml::Browser> browser_;
     QPointer<QWidget> window_;  // owned by its parent widget
     std::string windowText_;
+    bool offscreenPrepared_ = false;  // waited for before the control goes
 };

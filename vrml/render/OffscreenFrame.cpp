@@ -63,6 +63,11 @@ class OffscreenContext {
             pending() = std::async(std::launch::async, &OffscreenContext::make);
         }
     }
+    static void settle() {
+        if (pending().valid()) {
+            instance();
+        }
+    }
     static OffscreenContext& instance() {
         std::unique_ptr<OffscreenContext>& context = made();
         if (!context) {
@@ -178,6 +183,10 @@ class Framebuffer {
 
 void prepareOffscreen() {
     OffscreenContext::prepare();
+}
+
+void finishPreparingOffscreen() {
+    OffscreenContext::settle();
 }
 
 QImage drawOffscreen(FrameSource& browser, int width, int height, std::string* why) {
