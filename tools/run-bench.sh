@@ -51,6 +51,15 @@ if [ -x "$capture_bench" ]; then
     fi
 fi
 
+script_bench="$build/out/quorvane-bench-script"
+if [ -x "$script_bench" ]; then
+    script_status=0
+    "$script_bench" || script_status=$?
+    if [ "$status" -eq 0 ]; then
+        status=$script_status
+    fi
+fi
+
 server_bench="$here/bench-server.sh"
 if [ -f "$server_bench" ]; then
     server_status=0

@@ -39,7 +39,7 @@ bool Browser::isLoading() const {
 }
 
 bool Browser::isBusy() const {
-    return isLoading() || d_->loader.pendingResources() > 0;
+    return isLoading() || d_->loader.pendingResources() > 0 || d_->scripts.pending() > 0;
 }
 
 // --- added nodes -------------------------------------------------------
@@ -250,6 +250,7 @@ void Browser::setRenderCacheContext(std::uint32_t context) {
 }
 
 void Browser::renderFrame() {
+    d_->frameRate.frameDrawn();
     d_->drawer->render();
 }
 

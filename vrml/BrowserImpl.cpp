@@ -31,6 +31,7 @@ Browser::Impl::Impl(Browser& b, const BrowserSettings& s)
 }
 
 Browser::Impl::~Impl() {
+    scripts.shutdownAll();
     useClock(this, false);
     tour.stop();
     view.stop();
@@ -63,7 +64,9 @@ WorldLoader::Events Browser::Impl::loaderEvents() {
     };
     e.warning = [this](const std::string& w) { report(BrowserEvent::Kind::Warning, url, w); };
     e.changed = [this] { redraw(); };
-    e.inlineArrived = [this](SoNode* scene) { inlineArrived(scene); };
+    e.inlineArrived = [this](SoNode* scene, const std::string& address, bool mayReadLocal) {
+        inlineArrived(scene, {address, mayReadLocal});
+    };
     e.finished = [this] { resourcesFinished(); };
     return e;
 }
@@ -92,6 +95,32 @@ CameraControl::Callbacks Browser::Impl::cameraCallbacks() {
     c.moved = [this] { cameraMoved(); };
     c.redraw = [this] { redraw(); };
     return c;
+}
+
+ScriptBrowserAccess Browser::Impl::scriptAccess() {
+    ScriptBrowserAccess a;
+    a.worldUrl = [this] { return url; };
+    a.speed = [this] { return navigation.speed; };
+    a.frameRate = [this] { return frameRate.perSecond(); };
+    a.parse = [this](const std::string& text, const std::string& base) {
+        return loader.parseFragment(text, base);
+    };
+    a.adopt = [this](SoNode* scene, const ScriptOrigin& origin) {
+        startTimeSensors(absorb(parts.scriptsMade(), scene, false).timeSensors);
+        loader.loadResources(scene, origin.address, origin.mayReadLocal);
+    };
+    a.replaceWorld = [this](SoNode* scene) {
+        LoadedDocument doc;
+        doc.ok = true;
+        doc.scene = SceneRef(scene);
+        installWorld(doc, url);
+    };
+    a.load = [this](const std::string& address) { load(address); };
+    a.message = [this](const std::string& text) { report(BrowserEvent::Kind::Message, url, text); };
+    a.warning = [this](const std::string& text) { report(BrowserEvent::Kind::Warning, url, text); };
+    a.wakeEngine = [] { wakeSensors(); };
+    a.settled = [this] { resourcesFinished(); };
+    return a;
 }
 
 void Browser::Impl::load(const std::string& request) {
@@ -123,6 +152,7 @@ void Browser::Impl::documentLoaded(LoadedDocument doc) {
 }
 
 void Browser::Impl::installWorld(const LoadedDocument& doc, const std::string& address) {
+    scripts.shutdownAll();
     tour.stop();
     view.stop();
     loader.cancelResources();
@@ -152,6 +182,7 @@ void Browser::Impl::installWorld(const LoadedDocument& doc, const std::string& a
     }
     report(BrowserEvent::Kind::UrlChanged, url);
     loader.loadResources(world.get(), url);
+    scripts.start(inv.scripts, {url, !isRemote(url)});
     if (loader.pendingResources() == 0) {
         QTimer::singleShot(0, &self, [this, u = url] {
             if (u == url) {
@@ -161,20 +192,21 @@ void Browser::Impl::installWorld(const LoadedDocument& doc, const std::string& a
     }
 }
 
-void Browser::Impl::inlineArrived(SoNode* scene) {
+void Browser::Impl::inlineArrived(SoNode* scene, const ScriptOrigin& origin) {
     const SceneInventory inv = absorb(parts.world(), scene, true);
     addStats(worldStats, inv.stats);
     startTimeSensors(inv.timeSensors);
     sceneChanged();
+    scripts.start(inv.scripts, origin);
 }
 
 void Browser::Impl::resourcesFinished() {
-    if (loader.pendingResources() > 0 || !loadingUrl.empty() || !world) {
+    if (loader.pendingResources() > 0 || scripts.pending() > 0 || !loadingUrl.empty() || !world) {
         return;
     }
     redraw();
     report(BrowserEvent::Kind::Loaded, url,
-           summarize(worldStats, bindings.viewpoints().known().size()));
+           summarize(worldStats, bindings.viewpoints().known().size()) + scripts.loadNotice());
 }
 
 SceneInventory Browser::Impl::absorb(ScenePart& part, SoNode* scene, bool bindable) {
@@ -260,6 +292,7 @@ void Browser::Impl::addNode(NodeHandle handle) {
     startTimeSensors(inv.timeSensors);
     loader.loadResources(node, url);
     sceneChanged();
+    scripts.start(inv.scripts, {url, true});
 }
 
 bool Browser::Impl::removeNode(NodeHandle handle) {
@@ -268,6 +301,7 @@ bool Browser::Impl::removeNode(NodeHandle handle) {
     }
     forgetPart(parts.added(handle.id));
     parts.dropAdded(handle.id);
+    scripts.stop(takeInventory(added.shown(handle.id)).scripts);
     added.remove(handle.id);
     updateClock();
     sceneChanged();

@@ -26,6 +26,8 @@
 #include "vrml/scene/SceneParts.h"
 #include "vrml/scene/SceneStats.h"
 #include "vrml/scene/Tour.h"
+#include "vrml/script/FrameRateMeter.h"
+#include "vrml/script/ScriptHost.h"
 
 class SoEvent;
 class SoNode;
@@ -55,6 +57,8 @@ struct Browser::Impl {
     PointerInput pointer{graph.root(), graph.avatar(), [this](SoEvent& e) { drawer->deliver(e); }};
     Overlay overlay{[this] { emit self.overlayChanged(); }};
     BrowserEventCallback callback;
+    FrameRateMeter frameRate;
+    ScriptHost scripts{settings.fetch, settings.scripts, scriptAccess()};
 
     // The world shown and the one on its way.
     std::string url;         // the world shown
@@ -81,13 +85,15 @@ struct Browser::Impl {
     Avatar::Events avatarEvents();
     Bindings::Callbacks bindingCallbacks();
     CameraControl::Callbacks cameraCallbacks();
+    // What the world's scripts may have of the browser.
+    ScriptBrowserAccess scriptAccess();
 
     // --- load ----------------------------------------------------------
 
     void load(const std::string& request);
     void documentLoaded(LoadedDocument doc);
     void installWorld(const LoadedDocument& doc, const std::string& address);
-    void inlineArrived(SoNode* scene);
+    void inlineArrived(SoNode* scene, const ScriptOrigin& origin);
     void resourcesFinished();
 
     // --- the parts of the running world --------------------------------

@@ -337,6 +337,13 @@ void WorldLoader::loadResources(SoNode* scene, const std::string& address) {
     loadResourcesWithin(found, Referrer{address, {address}, !fetched || !isRemote(address)});
 }
 
+void WorldLoader::loadResources(SoNode* scene, const std::string& address, bool mayReadLocal) {
+    if (scene != nullptr) {
+        loadResourcesWithin(collectResources(scene, address),
+                            Referrer{address, {address}, mayReadLocal});
+    }
+}
+
 void WorldLoader::loadResourcesWithin(const SceneResources& found, const Referrer& from) {
     for (SoVRMLInline* node : found.inlines) {
         watchInline(node, from);
@@ -421,7 +428,7 @@ void WorldLoader::inlineLoaded(InlineWatch& watch, LoadedDocument loaded,
         watch.node->setChildData(loaded.scene.get());
         loadResourcesWithin(found, inside);
         if (events_.inlineArrived) {
-            events_.inlineArrived(loaded.scene.get());
+            events_.inlineArrived(loaded.scene.get(), inside.address, inside.mayReadLocal);
         }
         if (events_.changed) {
             events_.changed();

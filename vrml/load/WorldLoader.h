@@ -53,9 +53,11 @@ class WorldLoader : public QObject {
     struct Events {
         std::function<void(std::int64_t received, std::int64_t total)> progress;
         std::function<void(const std::string& warning)> warning;
-        std::function<void()> changed;               // a resource arrived: draw again
-        std::function<void(SoNode*)> inlineArrived;  // the scene of an Inline, now in the world
-        std::function<void()> finished;              // nothing more is pending
+        std::function<void()> changed;  // a resource arrived: draw again
+        // The scene of an Inline, now in the world; its document, and whether
+        // that may name local files.
+        std::function<void(SoNode*, const std::string& address, bool mayReadLocal)> inlineArrived;
+        std::function<void()> finished;  // nothing more is pending
     };
 
     WorldLoader(const LoadLimits& limits, Events events, QObject* parent = nullptr);
@@ -68,6 +70,9 @@ class WorldLoader : public QObject {
 
     // The Inlines and images of a shown scene (the world, an added node).
     void loadResources(SoNode* scene, const std::string& address);
+    // The same for a scene made from the text of a document that may, or
+    // may not, name local files.
+    void loadResources(SoNode* scene, const std::string& address, bool mayReadLocal);
     void cancelResources();
     int pendingResources() const;
 

@@ -6,6 +6,7 @@
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/VRMLnodes/SoVRMLNavigationInfo.h>
 #include <Inventor/VRMLnodes/SoVRMLPointLight.h>
+#include <Inventor/VRMLnodes/SoVRMLScript.h>
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
 #include <Inventor/VRMLnodes/SoVRMLSpotLight.h>
 #include <Inventor/VRMLnodes/SoVRMLTimeSensor.h>
@@ -25,6 +26,7 @@ enum Kind : std::size_t {
     kBackground,
     kFog,
     kTimeSensor,
+    kScript,
     kPointLight,
     kSpotLight,
     kWorldInfo,
@@ -41,6 +43,7 @@ std::vector<SoType> walkTypes() {
             SoVRMLBackground::getClassTypeId(),
             SoVRMLFog::getClassTypeId(),
             SoVRMLTimeSensor::getClassTypeId(),
+            SoVRMLScript::getClassTypeId(),
             SoVRMLPointLight::getClassTypeId(),
             SoVRMLSpotLight::getClassTypeId(),
             SoVRMLWorldInfo::getClassTypeId(),
@@ -70,6 +73,9 @@ SceneInventory takeInventory(SoNode* scene, bool intoInlines) {
                 break;
             case kTimeSensor:
                 inv.timeSensors.push_back(node);
+                break;
+            case kScript:
+                inv.scripts.push_back(node);
                 break;
             case kPointLight:
             case kSpotLight:

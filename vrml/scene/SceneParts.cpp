@@ -8,6 +8,7 @@ namespace vrml {
 void SceneParts::newWorld() {
     added_.clear();
     world_ = ScenePart();
+    scriptsMade_ = ScenePart();
 }
 
 SceneInventory SceneParts::absorb(ScenePart& part, SoNode* scene, Bindings* bindings) {
@@ -47,11 +48,12 @@ std::vector<SoNode*> SceneParts::lights() const {
         take(part);
     }
     take(avatar_);
+    take(scriptsMade_);
     return all;
 }
 
 std::size_t SceneParts::timeSensors() const {
-    std::size_t sensors = world_.timeSensors + avatar_.timeSensors;
+    std::size_t sensors = world_.timeSensors + avatar_.timeSensors + scriptsMade_.timeSensors;
     for (const auto& [id, part] : added_) {
         sensors += part.timeSensors;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // What each part of the shown scene brought with it: the world (with its
-// Inlines), each added node, the avatar. A part's bindable nodes join their
-// stacks while it is shown, its lights shine on everything, and its
-// TimeSensors keep the clock going.
+// Inlines), each added node, the avatar, what the world's scripts made. A part's bindable nodes
+// join their stacks while it is shown, its lights shine on everything, and its TimeSensors keep the
+// clock going.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -28,6 +28,7 @@ class SceneParts {
   public:
     ScenePart& world() { return world_; }
     ScenePart& avatar() { return avatar_; }
+    ScenePart& scriptsMade() { return scriptsMade_; }
     ScenePart& added(std::uint64_t id) { return added_[id]; }
     void dropAdded(std::uint64_t id) { added_.erase(id); }
     // A new world: nothing of the old one, nor of its added nodes, is kept.
@@ -41,7 +42,8 @@ class SceneParts {
     // following one of them, and the part is empty again.
     void forget(ScenePart& part, Bindings& bindings, ViewpointFollower& follower);
 
-    // The lights of every part: the world's, the added nodes', the avatar's.
+    // The lights of every part: the world's, the added nodes', the avatar's,
+    // the scripts'.
     std::vector<SoNode*> lights() const;
     std::size_t timeSensors() const;
 
@@ -49,6 +51,7 @@ class SceneParts {
     ScenePart world_;
     std::map<std::uint64_t, ScenePart> added_;
     ScenePart avatar_;
+    ScenePart scriptsMade_;
 };
 
 }  // namespace vrml
