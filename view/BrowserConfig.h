@@ -7,6 +7,8 @@ constexpr char kSettingConnectTimeout[] = "browser/connectSeconds";
 constexpr char kSettingStallTimeout[] = "browser/stallSeconds";
 constexpr char kSettingTotalTimeout[] = "browser/totalSeconds";
 constexpr char kSettingMaxRedirects[] = "browser/maxRedirects";
+constexpr char kSettingRunScripts[] = "browser/runScripts";
+constexpr char kSettingScriptMegabytes[] = "browser/scriptMegabytes";
 constexpr char kSettingCacheMegabytes[] = "browser/cacheMegabytes";  // 0: keep nothing
 
 // The defaults of vrml::BrowserSettings where a setting is missing or not a

@@ -21,8 +21,14 @@ TEST(BrowserConfig, SettingsOverrideTheDefaultsAndNonsenseIsIgnored) {
         settings->setValue(kSettingStallTimeout, 3);
         settings->setValue(kSettingMaxRedirects, "many");
         settings->setValue(kSettingTotalTimeout, -5);
+        settings->setValue(kSettingRunScripts, false);
+        settings->setValue(kSettingScriptMegabytes, 64);
     }
-    const vrml::FetchLimits f = BrowserSettingsFromConfig().fetch;
+    const vrml::BrowserSettings read = BrowserSettingsFromConfig();
+    EXPECT_FALSE(read.scripts.enabled);
+    EXPECT_EQ(read.scripts.memoryBytes, 64u * 1024 * 1024);
+    EXPECT_TRUE(defaults.scripts.enabled);
+    const vrml::FetchLimits f = read.fetch;
     EXPECT_EQ(f.maxBytes, 2 * 1024 * 1024);
     EXPECT_EQ(f.stallTimeoutMs, 3000);
     EXPECT_EQ(f.maxRedirects, defaults.fetch.maxRedirects);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "vrml/BrowserSettings.h"
+#include "vrml/fetch/FetchLimits.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;

@@ -45,5 +45,7 @@ SoNode* unwrapFragment(SoNode* root);
 
 // The address of the document being parsed right now, or empty.
 const std::string& currentParseAddress();
+// The line the parse has reached in that document; 0 outside a parse.
+int currentParseLine();
 
 }  // namespace vrml

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "vrml/BrowserSettings.h"
+#include "vrml/fetch/FetchLimits.h"
 
 class SoVRMLImageTexture;
 class SbImage;

@@ -95,13 +95,13 @@ struct WorldLoader::InlineWatch {
     }
 };
 
-WorldLoader::WorldLoader(const BrowserSettings& settings, Events events, QObject* parent)
+WorldLoader::WorldLoader(const LoadLimits& limits, Events events, QObject* parent)
     : QObject(parent),
-      settings_(settings),
+      limits_(limits),
       events_(std::move(events)),
-      mainFetcher_(std::make_unique<Fetcher>(settings.fetch)),
-      resourceFetcher_(std::make_unique<Fetcher>(settings.fetch)) {
-    TextureStore::instance().setLimits(settings.fetch);
+      mainFetcher_(std::make_unique<Fetcher>(limits.fetch)),
+      resourceFetcher_(std::make_unique<Fetcher>(limits.fetch)) {
+    TextureStore::instance().setLimits(limits.fetch);
 }
 
 WorldLoader::~WorldLoader() {
@@ -199,7 +199,7 @@ void WorldLoader::documentFetched(const std::shared_ptr<Job>& job, const FetchRe
     }
     job->base = r.finalAddress.empty() ? job->address : splitFragment(r.finalAddress).first;
     SanitizeOptions options;
-    options.maxDepth = settings_.maxNestingDepth;
+    options.maxDepth = limits_.maxNestingDepth;
     options.readHeaderless = true;
     const std::string_view bytes(r.data.constData(), static_cast<std::size_t>(r.data.size()));
     job->bytes = bytes.size();
@@ -337,6 +337,13 @@ void WorldLoader::loadResources(SoNode* scene, const std::string& address) {
     loadResourcesWithin(found, Referrer{address, {address}, !fetched || !isRemote(address)});
 }
 
+void WorldLoader::loadResources(SoNode* scene, const std::string& address, bool mayReadLocal) {
+    if (scene != nullptr) {
+        loadResourcesWithin(collectResources(scene, address),
+                            Referrer{address, {address}, mayReadLocal});
+    }
+}
+
 void WorldLoader::loadResourcesWithin(const SceneResources& found, const Referrer& from) {
     for (SoVRMLInline* node : found.inlines) {
         watchInline(node, from);
@@ -387,8 +394,8 @@ void WorldLoader::startInline(InlineWatch& watch) {
         warn(fillIn(kLocalFromWeb, {doc}));
         return;
     }
-    if (static_cast<int>(chain.size()) > settings_.maxInlineDepth) {
-        warn(fillIn(kNestsTooDeep, {doc, std::to_string(settings_.maxInlineDepth)}));
+    if (static_cast<int>(chain.size()) > limits_.maxInlineDepth) {
+        warn(fillIn(kNestsTooDeep, {doc, std::to_string(limits_.maxInlineDepth)}));
         return;
     }
     if (!watch.pending) {
@@ -421,7 +428,7 @@ void WorldLoader::inlineLoaded(InlineWatch& watch, LoadedDocument loaded,
         watch.node->setChildData(loaded.scene.get());
         loadResourcesWithin(found, inside);
         if (events_.inlineArrived) {
-            events_.inlineArrived(loaded.scene.get());
+            events_.inlineArrived(loaded.scene.get(), inside.address, inside.mayReadLocal);
         }
         if (events_.changed) {
             events_.changed();
@@ -468,7 +475,7 @@ LoadedDocument WorldLoader::parseFragment(const std::string& text, const std::st
     doc.address = baseAddress;
     const std::string full = text.rfind("#VRML", 0) == 0 ? text : std::string(kHeader) + text;
     SanitizeOptions options;
-    options.maxDepth = settings_.maxNestingDepth;
+    options.maxDepth = limits_.maxNestingDepth;
     SanitizeResult s = sanitizeVrml(full, options);
     if (!s.ok) {
         doc.error = kTextUnreadable + s.error;

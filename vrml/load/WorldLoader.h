@@ -1,4 +1,7 @@
 #pragma once
+// Stage load (vrml/load/): takes a world's address, gives its parsed scene
+// with its EXTERNPROTOs linked, then its Inlines and images.
+//
 // Loads a world: fetches its file, makes it safe to parse, fetches the
 // EXTERNPROTO files it names, parses it; then, once it is shown, brings in its
 // Inlines (to any depth, never in a cycle, again when their url changes) and
@@ -9,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "vrml/BrowserSettings.h"
+#include "vrml/load/LoadLimits.h"
 #include "vrml/load/SceneResources.h"
 
 class SoNode;
@@ -50,12 +53,14 @@ class WorldLoader : public QObject {
     struct Events {
         std::function<void(std::int64_t received, std::int64_t total)> progress;
         std::function<void(const std::string& warning)> warning;
-        std::function<void()> changed;               // a resource arrived: draw again
-        std::function<void(SoNode*)> inlineArrived;  // the scene of an Inline, now in the world
-        std::function<void()> finished;              // nothing more is pending
+        std::function<void()> changed;  // a resource arrived: draw again
+        // The scene of an Inline, now in the world; its document, and whether
+        // that may name local files.
+        std::function<void(SoNode*, const std::string& address, bool mayReadLocal)> inlineArrived;
+        std::function<void()> finished;  // nothing more is pending
     };
 
-    WorldLoader(const BrowserSettings& settings, Events events, QObject* parent = nullptr);
+    WorldLoader(const LoadLimits& limits, Events events, QObject* parent = nullptr);
     ~WorldLoader() override;
 
     // The main document: done is called once, later, unless cancelled.
@@ -65,6 +70,9 @@ class WorldLoader : public QObject {
 
     // The Inlines and images of a shown scene (the world, an added node).
     void loadResources(SoNode* scene, const std::string& address);
+    // The same for a scene made from the text of a document that may, or
+    // may not, name local files.
+    void loadResources(SoNode* scene, const std::string& address, bool mayReadLocal);
     void cancelResources();
     int pendingResources() const;
 
@@ -100,7 +108,7 @@ class WorldLoader : public QObject {
     void warn(const std::string& text);
     void resourceDone();
 
-    const BrowserSettings& settings_;
+    const LoadLimits& limits_;
     Events events_;
     std::unique_ptr<Fetcher> mainFetcher_;      // the world's own file
     std::unique_ptr<Fetcher> resourceFetcher_;  // Inlines of the shown world
