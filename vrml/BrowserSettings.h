@@ -14,10 +14,16 @@ struct FetchLimits {
 
 struct BrowserSettings {
     FetchLimits fetch;
-    int maxNestingDepth = 4000;  // deeper worlds are refused
-    int maxInlineDepth = 32;     // Inline inside Inline inside ...
-    int transitionMs = 800;      // animated move between viewpoints
-    int tourPauseMs = 3000;      // the tour rests this long at each viewpoint
+    // A world over one of these limits is refused; an Inline that would take
+    // it over them is skipped with a warning.
+    int maxNestingDepth = 4000;              // also once USE and PROTO instances are expanded
+    int maxInlineDepth = 32;                 // Inline inside Inline inside ...
+    std::int64_t maxNodes = 10'000'000;      // once USE, PROTO instances and Inlines are expanded
+    std::int64_t maxTriangles = 50'000'000;  // likewise
+    int maxInlines = 100'000;                // Inline nodes that load a file
+    std::int64_t maxWorldBytes = 512LL * 1024 * 1024;  // everything a world fetches, decompressed
+    int transitionMs = 800;                            // animated move between viewpoints
+    int tourPauseMs = 3000;                            // the tour rests this long at each viewpoint
 };
 
 }  // namespace vrml

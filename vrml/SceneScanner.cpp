@@ -38,6 +38,16 @@ constexpr const char* kRouteRemoved = "ROUTE from or to skipped node %s skipped"
 constexpr const char* kRouteField = "ROUTE names unknown field %s.%s; skipped";
 constexpr const char* kUnclosed = "the world ends early: '%s' on line %s is not closed";
 constexpr const char* kMoreWarnings = "%s more warnings";
+constexpr const char* kTooManyNodes =
+    "world has more than %s nodes once its USEs and PROTO instances are expanded";
+constexpr const char* kExpandsTooDeep =
+    "world nests deeper than %s levels once its USEs and PROTO instances are expanded";
+constexpr const char* kProtoTooLarge = "line %s: PROTO %s expands to more than %s nodes";
+constexpr const char* kProtoTooDeep = "line %s: PROTO %s nests deeper than %s levels once expanded";
+constexpr const char* kGivenAgain = "field %s of %s given again; the earlier value skipped";
+constexpr const char* kNotFinite = "%s of %s is not a finite number; its default is used";
+constexpr const char* kNodelessBody =
+    "PROTO %s declares no node, only PROTOs of its own; they were skipped";
 
 bool looksLikeValue(std::string_view w) {
     const char c = w.empty() ? ' ' : w[0];
@@ -116,6 +126,9 @@ bool SceneScanner::run() {
             return finish();
         }
         dispatch(t);
+        if (!error_.empty()) {
+            return false;
+        }
     }
 }
 
@@ -250,6 +263,7 @@ void SceneScanner::onBodyElement(const Token& t) {
         return;
     }
     const Frame& f = frames_.back();
+    repeated_.element(t.begin, static_cast<int>(openDefs_.size()));
     if (t.isWord("ROUTE")) {
         route(t);
     } else if (t.isWord("PROTO") || t.isWord("EXTERNPROTO")) {
@@ -257,6 +271,12 @@ void SceneScanner::onBodyElement(const Token& t) {
     } else if (f.ownFields != nullptr && isDeclarationKeyword(t.text)) {
         declaration(t, *f.ownFields, false);
     } else if (const FieldInfo* info = bodyField(f, t.text)) {
+        if (info->kind == ValueKind::Node) {
+            if (const auto earlier =
+                    repeated_.nodeField(t.text, t.begin, static_cast<int>(openDefs_.size()))) {
+                dropEarlierValue(*earlier, t);
+            }
+        }
         fieldValue(t, *info);
     } else if (f.inlineChildren &&
                (tok_.peek().is(TokenKind::OpenBrace) || t.isWord("DEF") || t.isWord("USE"))) {
@@ -323,6 +343,8 @@ void SceneScanner::closeInterface(const Token&) {
     }
     const Token brace = take();
     proto->open = true;
+    proto->bodyBegin = brace.end;
+    tally_.beginBody(brace.depth);
     openProtos_.push_back(proto);
     defScopes_.emplace_back();
     protoScopes_.emplace_back();
@@ -342,14 +364,54 @@ void SceneScanner::closeProtoBody(const Token& t) {
     openProtos_.pop_back();
     proto->open = false;
     proto->end = t.end;
+    proto->expansion = tally_.endBody();
+    closeNodelessBody(*proto, t);
+    if (proto->expansion.nodes > options_.maxNodes) {
+        refuse(fillIn(kProtoTooLarge, {std::to_string(proto->line), proto->name,
+                                       std::to_string(options_.maxNodes)}));
+    } else if (proto->expansion.depth > options_.maxDepth) {
+        refuse(fillIn(kProtoTooDeep, {std::to_string(proto->line), proto->name,
+                                      std::to_string(options_.maxDepth)}));
+    }
     finishProto(*proto);
 }
 
 void SceneScanner::closeNode() {
-    if (frames_.back().defId >= 0) {
-        openDefs_[frames_.back().defId] = 0;
+    const int defId = frames_.back().defId;
+    if (defId >= 0) {
+        openDefs_[defId] = 0;
     }
     frames_.pop_back();
+    repeated_.closeNode();
+    tally_.endNode(defId);
+    checkExpansion();
+}
+
+void SceneScanner::checkExpansion() {
+    if (tally_.insideBody()) {
+        return;
+    }
+    const Expansion total = tally_.openTotal();
+    if (total.nodes > options_.maxNodes) {
+        refuse(fillIn(kTooManyNodes, {std::to_string(options_.maxNodes)}));
+    } else if (total.depth > options_.maxDepth) {
+        refuse(fillIn(kExpandsTooDeep, {std::to_string(options_.maxDepth)}));
+    }
+}
+
+// The engine crashes on a second instance of a PROTO whose body holds
+// nothing but a PROTO; without a node, the body makes nothing anyway.
+void SceneScanner::closeNodelessBody(ProtoDecl& proto, const Token& close) {
+    if (proto.firstSeen || !proto.declaresNested) {
+        return;
+    }
+    edits_.blank(proto.bodyBegin, close.begin);
+    for (const auto& p : protos_) {
+        if (p->begin >= proto.bodyBegin && p->end <= close.begin) {
+            p->blanked = true;
+        }
+    }
+    warn(proto.line, fillIn(kNodelessBody, {proto.name}));
 }
 
 // ---- nodes ----
@@ -412,6 +474,8 @@ void SceneScanner::openNode(const Token& typeTok, const ResolvedType& r,
                             const std::string& defName) {
     noteFirstNode(r.type);
     const Token brace = take();
+    tally_.beginNode(typeTok.depth, r.proto != nullptr ? &r.proto->expansion : nullptr);
+    repeated_.openNode();
     Frame f;
     f.kind = FrameKind::NodeBody;
     f.line = brace.line;
@@ -450,6 +514,9 @@ void SceneScanner::useNode(const Token& name, const NodeSite& site, std::size_t 
     }
     if (why.empty()) {
         noteFirstNode(e->type);
+        repeated_.used(e->id, from, name.end);
+        tally_.use(e->id, name.depth);
+        checkExpansion();
         return;
     }
     warn(name.line, std::move(why));
@@ -501,9 +568,23 @@ void SceneScanner::fieldValue(const Token& name, const FieldInfo& info) {
         nodeFieldValue(info, NodeSite{name.begin, info.slot, std::string(name.text)});
     } else if (options_.rebaseUrl && holdsUrls(frames_.back().typeName, name.text)) {
         rebaseUrls();
-    } else {
-        skipTypedValue(info);
+    } else if (skipTypedValue(info) && info.kind == ValueKind::Plain) {
+        warn(name.line, fillIn(kNotFinite, {name.text, frames_.back().typeName}));
+        edits_.blank(name.begin, lastEnd_);
     }
+}
+
+void SceneScanner::dropEarlierValue(const RepeatedFields::Given& earlier, const Token& again) {
+    edits_.blank(earlier.begin, earlier.end);
+    for (const auto& [begin, end] : repeated_.usesOf(earlier)) {
+        edits_.blank(begin, end);
+    }
+    for (auto& [name, entry] : defScopes_.back().names) {
+        if (entry.id >= earlier.firstDef && entry.id < earlier.endDef) {
+            entry.removed = true;
+        }
+    }
+    warn(again.line, fillIn(kGivenAgain, {earlier.name, frames_.back().typeName}));
 }
 
 void SceneScanner::rebaseUrls() {
@@ -538,15 +619,17 @@ void SceneScanner::nodeFieldValue(const FieldInfo& info, const NodeSite& site) {
     }
 }
 
-void SceneScanner::skipTypedValue(const FieldInfo& info) {
+bool SceneScanner::skipTypedValue(const FieldInfo& info) {
     const Token& next = tok_.peek();
     if (next.is(TokenKind::OpenBracket)) {
         take();
+        tok_.takeNonFinite();
         if (tok_.skipPlainList()) {
             lastEnd_ = tok_.lastEnd();
         }
-        return;
+        return tok_.takeNonFinite();
     }
+    bool nonFinite = false;
     switch (info.kind) {
         case ValueKind::String:
             if (next.is(TokenKind::String) || (version_ == 1 && next.is(TokenKind::Word) &&
@@ -567,11 +650,17 @@ void SceneScanner::skipTypedValue(const FieldInfo& info) {
             break;
         case ValueKind::Plain:
         case ValueKind::Node:
-            while (tok_.peek().is(TokenKind::Word) && looksLikeValue(tok_.peek().text)) {
+            while (tok_.peek().is(TokenKind::Word)) {
+                const bool odd = isNonFiniteNumber(tok_.peek().text);
+                if (!odd && !looksLikeValue(tok_.peek().text)) {
+                    break;
+                }
+                nonFinite |= odd;
                 take();
             }
             break;
     }
+    return nonFinite;
 }
 
 void SceneScanner::skipUntypedValue() {
@@ -700,6 +789,9 @@ void SceneScanner::beginProto(const Token& keyword) {
         return;
     }
     const Token name = take();
+    if (!openProtos_.empty()) {
+        openProtos_.back()->declaresNested = true;
+    }
     if (!tok_.peek().is(TokenKind::OpenBracket)) {
         warn(keyword.line, fillIn(kMalformedProto, {name.text}));
         edits_.blank(keyword.begin, name.end);
@@ -756,6 +848,7 @@ void SceneScanner::consultExterns(ProtoDecl& proto) {
         return;
     }
     const ExternVerdict verdict = options_.externs(outlineOf(proto));
+    proto.expansion = verdict.expansion;
     if (!verdict.warning.empty()) {
         warn(proto.line, verdict.warning);
     }

@@ -12,6 +12,8 @@
 #include "vrml/ScanScopes.h"
 #include "vrml/TextEdits.h"
 #include "vrml/VrmlTokenizer.h"
+#include "vrml/text/ExpansionTally.h"
+#include "vrml/text/RepeatedFields.h"
 
 namespace vrml {
 
@@ -81,7 +83,10 @@ class SceneScanner {
     // Fields.
     void fieldValue(const Token& name, const FieldInfo& info);
     void nodeFieldValue(const FieldInfo& info, const NodeSite& site);
-    void skipTypedValue(const FieldInfo& info);
+    bool skipTypedValue(const FieldInfo& info);  // true: it held a non-finite number
+    void dropEarlierValue(const RepeatedFields::Given& earlier, const Token& again);
+    void checkExpansion();
+    void closeNodelessBody(ProtoDecl& proto, const Token& close);
     void rebaseUrls();
     void skipUntypedValue();
     void unknownField(const Token& name);
@@ -119,6 +124,8 @@ class SceneScanner {
     std::vector<std::unique_ptr<ProtoDecl>> protos_;  // in file order
     std::vector<std::unique_ptr<FieldSet>> scriptFields_;
     std::vector<char> openDefs_;  // by DEF id: its node is still being read
+    ExpansionTally tally_;
+    RepeatedFields repeated_;
     std::vector<std::string> warnings_;
     std::size_t droppedWarnings_ = 0;
     std::string error_;

@@ -167,6 +167,7 @@ void WorldLoader::documentFetched(const std::shared_ptr<Job>& job, const FetchRe
     job->base = r.finalAddress.empty() ? job->address : splitFragment(r.finalAddress).first;
     SanitizeOptions options;
     options.maxDepth = settings_.maxNestingDepth;
+    options.maxNodes = static_cast<std::uint64_t>(settings_.maxNodes);
     options.readHeaderless = true;
     const std::string_view bytes(r.data.constData(), static_cast<std::size_t>(r.data.size()));
     SanitizeResult s = sanitizeVrml(bytes, options);
@@ -236,6 +237,11 @@ void WorldLoader::finishJob(const std::shared_ptr<Job>& job) {
     for (int round = 0; job->externs; ++round) {
         LinkedTexts linked = job->externs->link();
         job->warnings = std::move(linked.warnings);
+        if (!linked.error.empty()) {
+            parsed = ParsedDocument{};
+            parsed.error = linked.error;
+            break;
+        }
         parsed = parseDocument(std::move(linked.text), job->version, job->base, linked.externs);
         if (parsed.scene || round >= kMaxStandInRounds ||
             !job->externs->standIn(parsed.externFailures)) {
@@ -418,6 +424,7 @@ LoadedDocument WorldLoader::parseFragment(const std::string& text, const std::st
     const std::string full = text.rfind("#VRML", 0) == 0 ? text : std::string(kHeader) + text;
     SanitizeOptions options;
     options.maxDepth = settings_.maxNestingDepth;
+    options.maxNodes = static_cast<std::uint64_t>(settings_.maxNodes);
     SanitizeResult s = sanitizeVrml(full, options);
     if (!s.ok) {
         doc.error = kTextUnreadable + s.error;
