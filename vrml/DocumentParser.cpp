@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "vrml/Url.h"
+#include "vrml/load/GeometryGuard.h"
 
 namespace vrml {
 namespace {
@@ -323,6 +324,14 @@ ParsedDocument parseDocument(std::string text, int version, const std::string& a
         return out;
     }
     out.scene = SceneRef(root);
+    out.check = checkScene(root);
+    for (std::string& w : out.check.warnings) {
+        out.warnings.push_back(std::move(w));
+    }
+    out.check.warnings.clear();
+    for (SoNode* geometry : out.check.geometry) {
+        guardGeometry(geometry);
+    }
     out.resources = collectResources(root, address);
     return out;
 }

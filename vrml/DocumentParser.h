@@ -8,6 +8,7 @@
 
 #include "vrml/SceneResources.h"
 #include "vrml/WorldLoader.h"
+#include "vrml/load/SceneCheck.h"
 
 class SoNode;
 
@@ -33,6 +34,7 @@ struct ParsedDocument {
     std::vector<std::string> warnings;
     SceneResources resources;  // of the scene, its URLs made absolute
     std::vector<ExternFailure> externFailures;
+    SceneCheck check;  // its geometry mended (and watched from now on), its size
 };
 
 // text is taken: a large one is not kept in memory while the engine reads it.
