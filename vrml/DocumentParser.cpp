@@ -124,6 +124,7 @@ struct ParseSession {
 
 struct ParseContext {
     std::string address;
+    bool mayReadLocal = true;
     ParseSession* session = nullptr;
     std::vector<std::string> messages;
     std::vector<std::string> chain;  // documents being read, outermost first
@@ -219,6 +220,7 @@ SoNode* readExternFile(ParseContext& c, const std::string& doc, bool& unreadable
     }
     ParseContext nested;
     nested.address = doc;
+    nested.mayReadLocal = c.mayReadLocal;
     nested.session = &session;
     nested.chain = c.chain;
     nested.chain.push_back(doc);
@@ -299,14 +301,26 @@ const std::string& currentParseAddress() {
     return c == nullptr ? none : c->address;
 }
 
+bool currentParseMayReadLocal() {
+    ParseContext* c = current();
+    return c == nullptr || c->mayReadLocal;
+}
+
+void noteParseWarning(const std::string& text) {
+    if (ParseContext* c = current(); c != nullptr && c->messages.size() < kMaxMessages) {
+        c->messages.push_back(text);
+    }
+}
+
 ParsedDocument parseDocument(std::string text, int version, const std::string& address,
-                             const ExternFiles& externs) {
+                             const ExternFiles& externs, const ParseRules& rules) {
     installMessageHandlers();
     SoProto::setFetchExternProtoCallback(&fetchExternProto, nullptr);
     ParseSession session;
     session.externs = &externs;
     ParseContext context;
     context.address = address;
+    context.mayReadLocal = rules.mayReadLocal;
     context.session = &session;
     context.chain.push_back(address);
     ParsedDocument out;

@@ -37,9 +37,14 @@ struct ParsedDocument {
     SceneCheck check;  // its geometry mended (and watched from now on), its size
 };
 
+// What a document may do while the engine reads it.
+struct ParseRules {
+    bool mayReadLocal = true;  // false for a document from the web: it names no local file
+};
+
 // text is taken: a large one is not kept in memory while the engine reads it.
 ParsedDocument parseDocument(std::string text, int version, const std::string& address,
-                             const ExternFiles& externs);
+                             const ExternFiles& externs, const ParseRules& rules = {});
 
 // Fragments of several nodes come back as one plain group (which does not
 // shut their lights in); a single node as itself.
@@ -47,5 +52,9 @@ SoNode* unwrapFragment(SoNode* root);
 
 // The address of the document being parsed right now, or empty.
 const std::string& currentParseAddress();
+// Whether the document being parsed may name local files (true outside a parse).
+bool currentParseMayReadLocal();
+// A warning for the document being parsed (dropped outside a parse).
+void noteParseWarning(const std::string& text);
 
 }  // namespace vrml

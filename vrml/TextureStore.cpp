@@ -5,22 +5,50 @@
 #include <Inventor/VRMLnodes/SoVRMLImageTexture.h>
 
 #include <QImage>
+#include <QImageReader>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "vrml/DocumentParser.h"
 #include "vrml/Fetcher.h"
+#include "vrml/TextFormat.h"
 #include "vrml/Url.h"
 
 namespace vrml {
 namespace {
 
 constexpr const char* kNotAnImage = "not an image this browser can read";
+constexpr const char* kScaledDown = "Image %s is %s x %s pixels; it is drawn at %s x %s";
+constexpr const char* kLocalImage = "Image %s: a world from the web may not read local files";
+// The engine keeps an image's sides in 16 bits, and graphics cards seldom
+// take more than this.
+constexpr int kMaxImageSide = 8192;
+
+// An image with no side longer than the engine and the graphics card take.
+QImage fitted(const QImage& decoded) {
+    if (decoded.width() <= kMaxImageSide && decoded.height() <= kMaxImageSide) {
+        return decoded;
+    }
+    return decoded.scaled(std::min(decoded.width(), kMaxImageSide),
+                          std::min(decoded.height(), kMaxImageSide), Qt::KeepAspectRatio,
+                          Qt::SmoothTransformation);
+}
+
+std::string sizeNote(const std::string& address, const QImage& decoded, const QImage& drawn) {
+    if (decoded.size() == drawn.size()) {
+        return {};
+    }
+    return fillIn(kScaledDown,
+                  {address, std::to_string(decoded.width()), std::to_string(decoded.height()),
+                   std::to_string(drawn.width()), std::to_string(drawn.height())});
+}
 
 // The engine's image: rows bottom up, 3 or 4 bytes a pixel.
 std::unique_ptr<SbImage> toEngineImage(const QImage& decoded) {
     const bool alpha = decoded.hasAlphaChannel();
-    QImage img = decoded.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
+    QImage img = fitted(decoded)
+                     .convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
                      .mirrored(false, true);
     const int bpp = alpha ? 4 : 3;
     std::vector<unsigned char> bytes(static_cast<size_t>(img.width()) * img.height() * bpp);
@@ -56,6 +84,7 @@ void TextureStore::install() {
     SoVRMLImageTexture::setDelayFetchURL(FALSE);
     SoVRMLImageTexture::setImageDataMaxAge(std::numeric_limits<uint32_t>::max());
     SoVRMLImageTexture::setPrequalifyFileCallBack(&TextureStore::prequalify, nullptr);
+    SbImage::addReadImageCB(&TextureStore::readImage, nullptr);
 }
 
 void TextureStore::setLimits(const FetchLimits& limits) {
@@ -68,7 +97,36 @@ int TextureStore::prequalify(const SbString& url, void*, SoVRMLImageTexture* nod
         return FALSE;
     }
     const std::string& base = currentParseAddress();
-    instance().serve(node, base.empty() ? absoluteAddress(ref) : resolveAddress(base, ref));
+    const std::string address = base.empty() ? absoluteAddress(ref) : resolveAddress(base, ref);
+    if (!currentParseMayReadLocal() && !isRemote(address)) {
+        noteParseWarning(fillIn(kLocalImage, {address}));
+        return TRUE;  // answered: the engine must not read it itself
+    }
+    instance().serve(node, address);
+    return TRUE;
+}
+
+// Images the engine reads itself (VRML 1.0 textures) are read here: sized
+// to fit, and never a local file for a world from the web.
+SbBool TextureStore::readImage(const SbString& filename, SbImage* image, void*) {
+    const QString path = QString::fromUtf8(filename.getString());
+    if (!currentParseMayReadLocal()) {
+        noteParseWarning(fillIn(kLocalImage, {filename.getString()}));
+        return TRUE;  // an empty image
+    }
+    QImageReader reader(path);
+    if (!reader.size().isValid()) {
+        return FALSE;  // a format only the engine knows
+    }
+    QImage decoded;
+    if (!reader.read(&decoded) || decoded.isNull()) {
+        return TRUE;
+    }
+    const std::string note = sizeNote(filename.getString(), decoded, fitted(decoded));
+    if (!note.empty()) {
+        noteParseWarning(note);
+    }
+    *image = *toEngineImage(decoded);
     return TRUE;
 }
 
@@ -105,7 +163,8 @@ void TextureStore::fetch(const std::string& address) {
             return;
         }
         auto image = toEngineImage(decoded);
-        arrived(address, true, image.release(), {});
+        const std::string note = sizeNote(address, decoded, fitted(decoded));
+        arrived(address, true, image.release(), note);
     });
 }
 

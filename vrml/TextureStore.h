@@ -22,7 +22,8 @@ class Fetcher;
 
 class TextureStore : public QObject {
   public:
-    using Done = std::function<void(bool ok, const std::string& error)>;
+    // message: why it failed, or a note on an image that came (scaled down).
+    using Done = std::function<void(bool ok, const std::string& message)>;
 
     static TextureStore& instance();
 
@@ -45,6 +46,7 @@ class TextureStore : public QObject {
     ~TextureStore() override;
     struct Entry;
     static int prequalify(const SbString& url, void* closure, SoVRMLImageTexture* node);
+    static int readImage(const SbString& filename, SbImage* image, void* closure);
     void serve(SoVRMLImageTexture* node, const std::string& address);
     void fetch(const std::string& address);
     void arrived(const std::string& address, bool ok, const SbImage* image,

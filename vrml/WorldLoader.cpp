@@ -135,6 +135,12 @@ void WorldLoader::load(const std::string& address, std::function<void(LoadedDocu
     startDocument(job);
 }
 
+ParseRules WorldLoader::rulesFor(const Job& job) const {
+    ParseRules rules;
+    rules.mayReadLocal = !isRemote(job.base);
+    return rules;
+}
+
 Fetcher& WorldLoader::fetcherFor(const Job& job) {
     return job.resource ? *resourceFetcher_ : *mainFetcher_;
 }
@@ -230,7 +236,7 @@ void WorldLoader::finishJob(const std::shared_ptr<Job>& job) {
     job->parsed = true;
     ParsedDocument parsed;
     if (!job->externs) {
-        parsed = parseDocument(std::move(job->text), job->version, job->base, {});
+        parsed = parseDocument(std::move(job->text), job->version, job->base, {}, rulesFor(*job));
     }
     // What the engine could not be given stands in as an empty PROTO; then
     // the parse is tried again.
@@ -242,7 +248,8 @@ void WorldLoader::finishJob(const std::shared_ptr<Job>& job) {
             parsed.error = linked.error;
             break;
         }
-        parsed = parseDocument(std::move(linked.text), job->version, job->base, linked.externs);
+        parsed = parseDocument(std::move(linked.text), job->version, job->base, linked.externs,
+                               rulesFor(*job));
         if (parsed.scene || round >= kMaxStandInRounds ||
             !job->externs->standIn(parsed.externFailures)) {
             break;
@@ -296,7 +303,7 @@ void WorldLoader::loadResourcesWithin(const SceneResources& found, const Referre
     for (SoVRMLInline* node : found.inlines) {
         watchInline(node, from);
     }
-    requestImages(found.images);
+    requestImages(found.images, from.mayReadLocal);
 }
 
 void WorldLoader::watchInline(SoVRMLInline* node, const Referrer& from) {
@@ -386,17 +393,20 @@ void WorldLoader::inlineLoaded(InlineWatch& watch, LoadedDocument loaded,
     resourceDone();
 }
 
-void WorldLoader::requestImages(const std::vector<std::string>& images) {
+void WorldLoader::requestImages(const std::vector<std::string>& images, bool mayReadLocal) {
     const std::uint64_t generation = resourceGeneration_;
     for (const std::string& u : images) {
+        if (!mayReadLocal && !isRemote(u)) {
+            continue;  // the parse warned of it
+        }
         ++pending_;
         imageRequests_.push_back(TextureStore::instance().request(
-            u, [this, generation](bool ok, const std::string& error) {
+            u, [this, generation](bool, const std::string& message) {
                 if (generation != resourceGeneration_) {
                     return;
                 }
-                if (!ok) {
-                    warn(error);
+                if (!message.empty()) {
+                    warn(message);
                 }
                 resourceDone();  // an image in its node draws again by itself
             }));

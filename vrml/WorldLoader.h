@@ -20,6 +20,7 @@ namespace vrml {
 
 class Fetcher;
 struct FetchResult;
+struct ParseRules;
 
 // A parsed scene, held by reference.
 class SceneRef {
@@ -82,6 +83,7 @@ class WorldLoader : public QObject {
         bool mayReadLocal = true;
     };
     Fetcher& fetcherFor(const Job& job);
+    ParseRules rulesFor(const Job& job) const;
     bool current(const std::shared_ptr<Job>& job) const;
     void startDocument(std::shared_ptr<Job> job);
     void documentFetched(const std::shared_ptr<Job>& job, const FetchResult& r);
@@ -93,7 +95,7 @@ class WorldLoader : public QObject {
     void startInline(InlineWatch& watch);
     void inlineLoaded(InlineWatch& watch, LoadedDocument loaded, const SceneResources& found);
     static void inlineUrlChanged(void* data, SoSensor* sensor);
-    void requestImages(const std::vector<std::string>& images);
+    void requestImages(const std::vector<std::string>& images, bool mayReadLocal);
     void warn(const std::string& text);
     void resourceDone();
 
