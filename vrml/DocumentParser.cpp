@@ -125,6 +125,7 @@ struct ParseSession {
 struct ParseContext {
     std::string address;
     bool mayReadLocal = true;
+    std::shared_ptr<ByteBudget> budget;
     ParseSession* session = nullptr;
     std::vector<std::string> messages;
     std::vector<std::string> chain;  // documents being read, outermost first
@@ -221,6 +222,7 @@ SoNode* readExternFile(ParseContext& c, const std::string& doc, bool& unreadable
     ParseContext nested;
     nested.address = doc;
     nested.mayReadLocal = c.mayReadLocal;
+    nested.budget = c.budget;
     nested.session = &session;
     nested.chain = c.chain;
     nested.chain.push_back(doc);
@@ -306,6 +308,11 @@ bool currentParseMayReadLocal() {
     return c == nullptr || c->mayReadLocal;
 }
 
+std::shared_ptr<ByteBudget> currentParseBudget() {
+    ParseContext* c = current();
+    return c == nullptr ? nullptr : c->budget;
+}
+
 void noteParseWarning(const std::string& text) {
     if (ParseContext* c = current(); c != nullptr && c->messages.size() < kMaxMessages) {
         c->messages.push_back(text);
@@ -321,6 +328,7 @@ ParsedDocument parseDocument(std::string text, int version, const std::string& a
     ParseContext context;
     context.address = address;
     context.mayReadLocal = rules.mayReadLocal;
+    context.budget = rules.budget;
     context.session = &session;
     context.chain.push_back(address);
     ParsedDocument out;
@@ -347,6 +355,7 @@ ParsedDocument parseDocument(std::string text, int version, const std::string& a
         guardGeometry(geometry);
     }
     out.resources = collectResources(root, address);
+    out.resources.inlineUses = out.check.inlines;
     return out;
 }
 

@@ -3,11 +3,13 @@
 // document's address as the base for its relative references, the fetched
 // EXTERNPROTO files at hand, and the engine's messages caught.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "vrml/SceneResources.h"
 #include "vrml/WorldLoader.h"
+#include "vrml/fetch/ByteBudget.h"
 #include "vrml/load/SceneCheck.h"
 
 class SoNode;
@@ -40,6 +42,7 @@ struct ParsedDocument {
 // What a document may do while the engine reads it.
 struct ParseRules {
     bool mayReadLocal = true;  // false for a document from the web: it names no local file
+    std::shared_ptr<ByteBudget> budget;  // of the world it belongs to; the images it names count
 };
 
 // text is taken: a large one is not kept in memory while the engine reads it.
@@ -54,6 +57,8 @@ SoNode* unwrapFragment(SoNode* root);
 const std::string& currentParseAddress();
 // Whether the document being parsed may name local files (true outside a parse).
 bool currentParseMayReadLocal();
+// The budget of the world whose document is being parsed, or null.
+std::shared_ptr<ByteBudget> currentParseBudget();
 // A warning for the document being parsed (dropped outside a parse).
 void noteParseWarning(const std::string& text);
 

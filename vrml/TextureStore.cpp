@@ -102,7 +102,7 @@ int TextureStore::prequalify(const SbString& url, void*, SoVRMLImageTexture* nod
         noteParseWarning(fillIn(kLocalImage, {address}));
         return TRUE;  // answered: the engine must not read it itself
     }
-    instance().serve(node, address);
+    instance().serve(node, address, currentParseBudget());
     return TRUE;
 }
 
@@ -130,7 +130,8 @@ SbBool TextureStore::readImage(const SbString& filename, SbImage* image, void*) 
     return TRUE;
 }
 
-void TextureStore::serve(SoVRMLImageTexture* node, const std::string& address) {
+void TextureStore::serve(SoVRMLImageTexture* node, const std::string& address,
+                         std::shared_ptr<ByteBudget> budget) {
     auto it = entries_.find(address);
     if (it != entries_.end() && it->second->state == Entry::State::Ready) {
         node->setImage(*it->second->image);
@@ -139,33 +140,42 @@ void TextureStore::serve(SoVRMLImageTexture* node, const std::string& address) {
     if (it != entries_.end() && it->second->state == Entry::State::Failed) {
         return;
     }
-    fetch(address);
+    fetch(address, std::move(budget));
     Entry& e = *entries_[address];
     node->ref();
     e.nodes.push_back(node);
 }
 
-void TextureStore::fetch(const std::string& address) {
+void TextureStore::fetch(const std::string& address, std::shared_ptr<ByteBudget> budget) {
     auto& slot = entries_[address];
     if (slot) {
         return;
     }
     slot = std::make_unique<Entry>();
     ++fetchTotals_[address];
-    fetcher_->fetch(address, [this, address](const FetchResult& r) {
-        if (!r.ok) {
-            arrived(address, false, nullptr, r.error);
-            return;
-        }
-        QImage decoded;
-        if (!decoded.loadFromData(r.data) || decoded.isNull()) {
-            arrived(address, false, nullptr, "Could not load " + address + ": " + kNotAnImage);
-            return;
-        }
-        auto image = toEngineImage(decoded);
-        const std::string note = sizeNote(address, decoded, fitted(decoded));
-        arrived(address, true, image.release(), note);
-    });
+    fetcher_->fetch(
+        address,
+        [this, address, budget](const FetchResult& r) {
+            if (!r.ok) {
+                arrived(address, false, nullptr, r.error);
+                return;
+            }
+            QImage decoded;
+            if (!decoded.loadFromData(r.data) || decoded.isNull()) {
+                arrived(address, false, nullptr, "Could not load " + address + ": " + kNotAnImage);
+                return;
+            }
+            const QImage drawn = fitted(decoded);
+            if (budget && !budget->take(drawn.sizeInBytes())) {
+                arrived(address, false, nullptr,
+                        "Could not load " + address + ": " + budget->exceededReason());
+                return;
+            }
+            auto image = toEngineImage(decoded);
+            const std::string note = sizeNote(address, decoded, drawn);
+            arrived(address, true, image.release(), note);
+        },
+        {}, budget);
 }
 
 void TextureStore::arrived(const std::string& address, bool ok, const SbImage* image,
@@ -199,7 +209,8 @@ void TextureStore::arrived(const std::string& address, bool ok, const SbImage* i
     }
 }
 
-std::uint64_t TextureStore::request(const std::string& address, Done done) {
+std::uint64_t TextureStore::request(const std::string& address, Done done,
+                                    std::shared_ptr<ByteBudget> budget) {
     const std::uint64_t id = nextId_++;
     auto it = entries_.find(address);
     if (it != entries_.end() && it->second->state == Entry::State::Failed) {
@@ -224,7 +235,7 @@ std::uint64_t TextureStore::request(const std::string& address, Done done) {
         return id;
     }
     waiting_[id] = {address, std::move(done)};
-    fetch(address);
+    fetch(address, std::move(budget));
     return id;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vrml/BrowserSettings.h"
+#include "vrml/fetch/ByteBudget.h"
 
 class SoVRMLImageTexture;
 class SbImage;
@@ -29,8 +30,11 @@ class TextureStore : public QObject {
 
     void setLimits(const FetchLimits& limits);
     // Makes sure the image at address is fetched; done once it is in or failed.
-    // The returned id can cancel the callback (not the fetch).
-    std::uint64_t request(const std::string& address, Done done);
+    // The returned id can cancel the callback (not the fetch). The image
+    // counts in the budget (of the world that names it) as it arrives and
+    // once decoded.
+    std::uint64_t request(const std::string& address, Done done,
+                          std::shared_ptr<ByteBudget> budget = nullptr);
     void cancel(std::uint64_t id);
     // Drops the images that are in (or failed): the next world fetches anew.
     // Their nodes keep their own copies.
@@ -47,8 +51,9 @@ class TextureStore : public QObject {
     struct Entry;
     static int prequalify(const SbString& url, void* closure, SoVRMLImageTexture* node);
     static int readImage(const SbString& filename, SbImage* image, void* closure);
-    void serve(SoVRMLImageTexture* node, const std::string& address);
-    void fetch(const std::string& address);
+    void serve(SoVRMLImageTexture* node, const std::string& address,
+               std::shared_ptr<ByteBudget> budget);
+    void fetch(const std::string& address, std::shared_ptr<ByteBudget> budget);
     void arrived(const std::string& address, bool ok, const SbImage* image,
                  const std::string& error);
 

@@ -14,6 +14,7 @@
 #include "vrml/TextFormat.h"
 #include "vrml/TextureStore.h"
 #include "vrml/Url.h"
+#include "vrml/load/WorldShare.h"
 
 namespace vrml {
 namespace {
@@ -23,6 +24,7 @@ constexpr const char* kTextUnreadable = "The VRML text could not be read: ";
 constexpr const char* kIncludesItself = "Inline %s includes itself; it was skipped";
 constexpr const char* kNestsTooDeep = "Inline %s nests deeper than %s levels; it was skipped";
 constexpr const char* kLocalFromWeb = "Inline %s: a world from the web may not read local files";
+constexpr const char* kInlineSkipped = "Inline %s skipped: %s";
 constexpr int kMaxStandInRounds = 8;
 
 std::string couldNotLoad(const std::string& address, const std::string& reason) {
@@ -69,6 +71,17 @@ struct WorldLoader::Job {
     std::vector<std::string> warnings;
     std::unique_ptr<ExternLinker> externs;
     bool parsed = false;
+    std::shared_ptr<WorldShare> world;  // the world it is part of
+};
+
+// A document that Inlines show: fetched and parsed once for the world, its
+// scene shared by every Inline that names it.
+struct WorldLoader::SharedDoc {
+    enum class State { Loading, Ready, Failed };
+    State state = State::Loading;
+    SceneRef scene;
+    Referrer from;  // of the Inline that asked first: its Inlines are inside that
+    std::vector<std::pair<InlineWatch*, std::uint64_t>> waiting;  // with the load they wait for
 };
 
 // An Inline of the shown world: what it is inside, and what it shows.
@@ -79,6 +92,8 @@ struct WorldLoader::InlineWatch {
     std::string shown;             // the document it shows, or is loading
     std::uint64_t load = 0;        // answers to older loads are dropped
     bool pending = false;          // counted among the pending resources
+    bool counted = false;          // counted among the world's Inlines
+    InlineUse place;               // where it stands in its document
     SoFieldSensor sensor;
 
     InlineWatch() = default;
@@ -126,9 +141,12 @@ void WorldLoader::load(const std::string& address, std::function<void(LoadedDocu
     auto job = std::make_shared<Job>();
     job->address = address;
     job->generation = ++mainGeneration_;
-    job->done = [this, done = std::move(done)](LoadedDocument doc, SceneResources found) {
+    job->world = std::make_shared<WorldShare>(settings_);
+    job->done = [this, done = std::move(done), world = job->world](LoadedDocument doc,
+                                                                   SceneResources found) {
         parsed_ = doc.scene;
         parsedResources_ = std::move(found);
+        parsedWorld_ = world;
         done(std::move(doc));
     };
     job_ = job;
@@ -138,6 +156,7 @@ void WorldLoader::load(const std::string& address, std::function<void(LoadedDocu
 ParseRules WorldLoader::rulesFor(const Job& job) const {
     ParseRules rules;
     rules.mayReadLocal = !isRemote(job.base);
+    rules.budget = job.world->budget;
     return rules;
 }
 
@@ -162,7 +181,7 @@ void WorldLoader::startDocument(std::shared_ptr<Job> job) {
                 documentFetched(job, r);
             }
         },
-        progress);
+        progress, job->world->budget);
 }
 
 void WorldLoader::documentFetched(const std::shared_ptr<Job>& job, const FetchResult& r) {
@@ -213,16 +232,18 @@ void WorldLoader::fail(const std::shared_ptr<Job>& job, const std::string& error
 
 void WorldLoader::fetchExternProtos(const std::shared_ptr<Job>& job) {
     for (const std::string& doc : job->externs->wanted()) {
-        fetcherFor(*job).fetch(doc, [this, job, doc](const FetchResult& r) {
-            if (!current(job)) {
-                return;
-            }
-            job->externs->arrived(
-                doc, r.ok,
-                std::string_view(r.data.constData(), static_cast<std::size_t>(r.data.size())),
-                r.error);
-            fetchExternProtos(job);
-        });
+        WorldShare& world = *job->world;
+        world.externFiles.fetch(
+            fetcherFor(*job), doc, world.budget, [this, job, doc](const FetchResult& r) {
+                if (!current(job)) {
+                    return;
+                }
+                job->externs->arrived(
+                    doc, r.ok,
+                    std::string_view(r.data.constData(), static_cast<std::size_t>(r.data.size())),
+                    r.error);
+                fetchExternProtos(job);
+            });
     }
     if (job->externs->settled()) {
         finishJob(job);
@@ -260,11 +281,17 @@ void WorldLoader::finishJob(const std::shared_ptr<Job>& job) {
     doc.version = job->version;
     doc.warnings = std::move(job->warnings);
     doc.warnings.insert(doc.warnings.end(), parsed.warnings.begin(), parsed.warnings.end());
+    std::string overLimit;
     if (!parsed.scene) {
         doc.error = couldNotLoad(job->address, parsed.error);
+    } else if (!job->resource &&
+               !job->world->tally.startWorld(job->address, parsed.check, &overLimit)) {
+        doc.error = couldNotLoad(job->address, overLimit);
     } else {
         doc.ok = true;
         doc.scene = parsed.scene;
+        doc.check = std::move(parsed.check);
+        doc.check.geometry.clear();
     }
     if (!job->resource) {
         job_.reset();
@@ -281,6 +308,7 @@ void WorldLoader::cancelResources() {
     }
     imageRequests_.clear();
     inlines_.clear();
+    docs_.clear();
     pending_ = 0;
     resourceFetcher_->cancelAll();
 }
@@ -294,24 +322,36 @@ void WorldLoader::loadResources(SoNode* scene, const std::string& address) {
     const bool fetched = parsed_ && parsed_.get() == scene;
     const SceneResources found =
         fetched ? std::move(parsedResources_) : collectResources(scene, address);
+    if (fetched) {
+        shownWorld_ = std::move(parsedWorld_);
+    } else if (!shownWorld_) {
+        shownWorld_ = std::make_shared<WorldShare>(settings_);
+    }
     parsed_ = SceneRef();
     parsedResources_ = {};
+    parsedWorld_.reset();
     loadResourcesWithin(found, Referrer{address, {address}, !fetched || !isRemote(address)});
 }
 
 void WorldLoader::loadResourcesWithin(const SceneResources& found, const Referrer& from) {
+    std::map<SoVRMLInline*, InlineUse> places;
+    for (const InlineUse& use : found.inlineUses) {
+        places[use.node] = use;
+    }
     for (SoVRMLInline* node : found.inlines) {
-        watchInline(node, from);
+        const auto it = places.find(node);
+        watchInline(node, from, it == places.end() ? InlineUse{node, 1, 0} : it->second);
     }
     requestImages(found.images, from.mayReadLocal);
 }
 
-void WorldLoader::watchInline(SoVRMLInline* node, const Referrer& from) {
+void WorldLoader::watchInline(SoVRMLInline* node, const Referrer& from, const InlineUse& place) {
     auto watch = std::make_unique<InlineWatch>();
     watch->loader = this;
     watch->node = node;
     node->ref();
     watch->from = from;
+    watch->place = place;
     if (node->getChildData() != nullptr) {
         watch->shown = splitFragment(resolveAddress(from.address, firstUrl(node->url))).first;
     }
@@ -336,61 +376,134 @@ void WorldLoader::startInline(InlineWatch& watch) {
     }
     watch.shown = doc;
     ++watch.load;
+    std::string refusal;
+    const std::vector<std::string>& chain = watch.from.chain;
     if (doc.empty()) {
         watch.node->setChildData(nullptr);
-        return;
+    } else if (std::find(chain.begin(), chain.end(), doc) != chain.end()) {
+        refusal = fillIn(kIncludesItself, {doc});
+    } else if (!watch.from.mayReadLocal && !isRemote(doc)) {
+        refusal = fillIn(kLocalFromWeb, {doc});
+    } else if (static_cast<int>(chain.size()) > settings_.maxInlineDepth) {
+        refusal = fillIn(kNestsTooDeep, {doc, std::to_string(settings_.maxInlineDepth)});
+    } else if (countInline(watch, doc)) {
+        if (!watch.pending) {
+            watch.pending = true;
+            ++pending_;
+        }
+        SharedDoc& shared = sharedDoc(doc, watch.from);
+        if (shared.state == SharedDoc::State::Loading) {
+            shared.waiting.emplace_back(&watch, watch.load);
+            return;
+        }
+        if (shared.state == SharedDoc::State::Ready && attach(watch, shared) && events_.changed) {
+            events_.changed();
+        }
     }
-    const std::vector<std::string>& chain = watch.from.chain;
-    if (std::find(chain.begin(), chain.end(), doc) != chain.end()) {
-        warn(fillIn(kIncludesItself, {doc}));
-        return;
+    if (!refusal.empty()) {
+        warn(refusal);
     }
-    if (!watch.from.mayReadLocal && !isRemote(doc)) {
-        warn(fillIn(kLocalFromWeb, {doc}));
-        return;
+    inlineDone(watch);
+}
+
+// One more Inline node that loads a file; past the limit, the first one
+// refused says so.
+bool WorldLoader::countInline(InlineWatch& watch, const std::string& doc) {
+    if (watch.counted) {
+        return true;
     }
-    if (static_cast<int>(chain.size()) > settings_.maxInlineDepth) {
-        warn(fillIn(kNestsTooDeep, {doc, std::to_string(settings_.maxInlineDepth)}));
-        return;
+    std::string reason;
+    if (!shownWorld_->tally.countInline(&reason)) {
+        if (!shownWorld_->inlinesCapped) {
+            shownWorld_->inlinesCapped = true;
+            warn(fillIn(kInlineSkipped, {doc, reason}));
+        }
+        return false;
     }
-    if (!watch.pending) {
-        watch.pending = true;
-        ++pending_;
+    watch.counted = true;
+    return true;
+}
+
+// The document an Inline names: already in or on its way, or fetched now.
+WorldLoader::SharedDoc& WorldLoader::sharedDoc(const std::string& doc, const Referrer& from) {
+    std::unique_ptr<SharedDoc>& slot = docs_[doc];
+    if (slot) {
+        return *slot;
     }
+    slot = std::make_unique<SharedDoc>();
+    slot->from = from;
     auto job = std::make_shared<Job>();
     job->address = doc;
     job->resource = true;
     job->generation = resourceGeneration_;
-    job->done = [this, w = &watch, load = watch.load](LoadedDocument loaded, SceneResources found) {
-        if (w->load == load) {
-            inlineLoaded(*w, std::move(loaded), found);
-        }
+    job->world = shownWorld_;
+    job->done = [this, doc](LoadedDocument loaded, SceneResources found) {
+        docArrived(doc, std::move(loaded), found);
     };
     startDocument(job);
+    return *slot;
 }
 
-void WorldLoader::inlineLoaded(InlineWatch& watch, LoadedDocument loaded,
-                               const SceneResources& found) {
+void WorldLoader::docArrived(const std::string& doc, LoadedDocument loaded,
+                             const SceneResources& found) {
+    const auto it = docs_.find(doc);
+    if (it == docs_.end()) {
+        return;
+    }
+    SharedDoc& shared = *it->second;
     for (const std::string& w : loaded.warnings) {
-        warn(watch.shown + ": " + w);
+        warn(doc + ": " + w);
     }
     if (!loaded.ok) {
+        shared.state = SharedDoc::State::Failed;
         warn(loaded.error);
     } else {
-        Referrer inside{watch.shown, watch.from.chain, !isRemote(watch.shown)};
-        inside.chain.push_back(watch.shown);
-        watch.node->setFullURLName(watch.shown.c_str());
-        watch.node->setChildData(loaded.scene.get());
+        shared.state = SharedDoc::State::Ready;
+        shared.scene = loaded.scene;
+        shownWorld_->tally.addDocument(doc, loaded.check);
+        Referrer inside{doc, shared.from.chain, !isRemote(doc)};
+        inside.chain.push_back(doc);
         loadResourcesWithin(found, inside);
-        if (events_.inlineArrived) {
-            events_.inlineArrived(loaded.scene.get());
-        }
-        if (events_.changed) {
-            events_.changed();
+    }
+    std::vector<std::pair<InlineWatch*, std::uint64_t>> waiting;
+    waiting.swap(shared.waiting);
+    std::vector<InlineWatch*> current;
+    bool linked = false;
+    for (const auto& [watch, load] : waiting) {
+        if (watch->load == load) {
+            current.push_back(watch);
+            linked |= shared.state == SharedDoc::State::Ready && attach(*watch, shared);
         }
     }
-    watch.pending = false;
-    resourceDone();
+    if (linked && events_.inlineArrived) {
+        events_.inlineArrived(shared.scene.get());
+    }
+    if (linked && events_.changed) {
+        events_.changed();
+    }
+    for (InlineWatch* watch : current) {
+        inlineDone(*watch);
+    }
+}
+
+// Shows the shared scene in the Inline, unless the world would then include
+// itself or pass a limit.
+bool WorldLoader::attach(InlineWatch& watch, const SharedDoc& shared) {
+    std::string reason;
+    if (!shownWorld_->tally.link(watch.from.address, watch.place, watch.shown, &reason)) {
+        warn(fillIn(kInlineSkipped, {watch.shown, reason}));
+        return false;
+    }
+    watch.node->setFullURLName(watch.shown.c_str());
+    watch.node->setChildData(shared.scene.get());
+    return true;
+}
+
+void WorldLoader::inlineDone(InlineWatch& watch) {
+    if (watch.pending) {
+        watch.pending = false;
+        resourceDone();
+    }
 }
 
 void WorldLoader::requestImages(const std::vector<std::string>& images, bool mayReadLocal) {
@@ -401,7 +514,8 @@ void WorldLoader::requestImages(const std::vector<std::string>& images, bool may
         }
         ++pending_;
         imageRequests_.push_back(TextureStore::instance().request(
-            u, [this, generation](bool, const std::string& message) {
+            u,
+            [this, generation](bool, const std::string& message) {
                 if (generation != resourceGeneration_) {
                     return;
                 }
@@ -409,7 +523,8 @@ void WorldLoader::requestImages(const std::vector<std::string>& images, bool may
                     warn(message);
                 }
                 resourceDone();  // an image in its node draws again by itself
-            }));
+            },
+            shownWorld_ ? shownWorld_->budget : nullptr));
     }
 }
 

@@ -5,12 +5,14 @@
 // its images.
 #include <QObject>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "vrml/BrowserSettings.h"
 #include "vrml/SceneResources.h"
+#include "vrml/load/SceneCheck.h"
 
 class SoNode;
 class SoVRMLInline;
@@ -20,6 +22,7 @@ namespace vrml {
 
 class Fetcher;
 struct FetchResult;
+struct WorldShare;
 struct ParseRules;
 
 // A parsed scene, held by reference.
@@ -44,6 +47,7 @@ struct LoadedDocument {
     std::string error;    // when !ok, in plain words
     std::vector<std::string> warnings;
     int version = 0;
+    SceneCheck check;  // what the scene adds up to (without its geometry list)
 };
 
 class WorldLoader : public QObject {
@@ -75,6 +79,7 @@ class WorldLoader : public QObject {
   private:
     struct Job;
     struct InlineWatch;
+    struct SharedDoc;
     // The document whose scene holds Inlines: where they resolve, what they
     // are inside, and whether they may name local files.
     struct Referrer {
@@ -91,9 +96,13 @@ class WorldLoader : public QObject {
     void fetchExternProtos(const std::shared_ptr<Job>& job);
     void finishJob(const std::shared_ptr<Job>& job);
     void loadResourcesWithin(const SceneResources& found, const Referrer& from);
-    void watchInline(SoVRMLInline* node, const Referrer& from);
+    void watchInline(SoVRMLInline* node, const Referrer& from, const InlineUse& place);
     void startInline(InlineWatch& watch);
-    void inlineLoaded(InlineWatch& watch, LoadedDocument loaded, const SceneResources& found);
+    bool countInline(InlineWatch& watch, const std::string& doc);
+    SharedDoc& sharedDoc(const std::string& doc, const Referrer& from);
+    void docArrived(const std::string& doc, LoadedDocument loaded, const SceneResources& found);
+    bool attach(InlineWatch& watch, const SharedDoc& shared);
+    void inlineDone(InlineWatch& watch);
     static void inlineUrlChanged(void* data, SoSensor* sensor);
     void requestImages(const std::vector<std::string>& images, bool mayReadLocal);
     void warn(const std::string& text);
@@ -108,8 +117,11 @@ class WorldLoader : public QObject {
     std::uint64_t resourceGeneration_ = 0;
     std::vector<std::uint64_t> imageRequests_;
     std::vector<std::unique_ptr<InlineWatch>> inlines_;
+    std::map<std::string, std::unique_ptr<SharedDoc>> docs_;  // what the Inlines show, by address
     SceneRef parsed_;  // the last document delivered, with what its parse found
     SceneResources parsedResources_;
+    std::shared_ptr<WorldShare> parsedWorld_;
+    std::shared_ptr<WorldShare> shownWorld_;  // the world whose resources load
     int pending_ = 0;
 };
 
