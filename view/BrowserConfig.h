@@ -7,6 +7,12 @@ constexpr char kSettingConnectTimeout[] = "browser/connectSeconds";
 constexpr char kSettingStallTimeout[] = "browser/stallSeconds";
 constexpr char kSettingTotalTimeout[] = "browser/totalSeconds";
 constexpr char kSettingMaxRedirects[] = "browser/maxRedirects";
+constexpr char kSettingWorldBytes[] = "browser/worldMegabytes";
+constexpr char kSettingMaxNodes[] = "browser/maxNodes";
+constexpr char kSettingMaxTriangles[] = "browser/maxTriangles";
+constexpr char kSettingMaxNesting[] = "browser/maxNesting";
+constexpr char kSettingMaxInlines[] = "browser/maxInlines";
+constexpr char kSettingMaxInlineDepth[] = "browser/maxInlineDepth";
 
 // The defaults of vrml::BrowserSettings where a setting is missing or not a
 // positive number.

@@ -21,8 +21,16 @@ TEST(BrowserConfig, SettingsOverrideTheDefaultsAndNonsenseIsIgnored) {
         settings->setValue(kSettingStallTimeout, 3);
         settings->setValue(kSettingMaxRedirects, "many");
         settings->setValue(kSettingTotalTimeout, -5);
+        settings->setValue(kSettingWorldBytes, 64);
+        settings->setValue(kSettingMaxNodes, 5000);
+        settings->setValue(kSettingMaxInlines, 0);
     }
-    const vrml::FetchLimits f = BrowserSettingsFromConfig().fetch;
+    const vrml::BrowserSettings s = BrowserSettingsFromConfig();
+    EXPECT_EQ(s.maxWorldBytes, 64 * 1024 * 1024);
+    EXPECT_EQ(s.maxNodes, 5000);
+    EXPECT_EQ(s.maxInlines, defaults.maxInlines);
+    EXPECT_EQ(s.maxTriangles, defaults.maxTriangles);
+    const vrml::FetchLimits f = s.fetch;
     EXPECT_EQ(f.maxBytes, 2 * 1024 * 1024);
     EXPECT_EQ(f.stallTimeoutMs, 3000);
     EXPECT_EQ(f.maxRedirects, defaults.fetch.maxRedirects);
