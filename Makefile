@@ -24,10 +24,9 @@ test-build: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
-# One virtual display serves every test program; when many start at once its
-# server may turn a connection away, so a test that fails runs once more.
+# Every test once, on a virtual display of the run's own.
 test: test-build
-	tools/with-display.sh ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
+	tools/run-tests.sh $(TEST_BUILD) -j $(JOBS)
 
 bench: build
 	tools/with-display.sh tools/run-bench.sh $(BUILD)

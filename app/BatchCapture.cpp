@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QTimer>
-#include <QWidget>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "control/VrmlControl.h"
@@ -13,14 +14,17 @@
 
 namespace {
 
-constexpr char kNoControl[] = "cannot start the VRML browser control (no OpenGL?)";
+constexpr char kNoControl[] = "cannot start the VRML browser control";
 constexpr char kTimedOut[] = "the world did not finish loading in time";
-constexpr char kNoPixels[] = "the control drew no picture";
+constexpr char kNoPixels[] = "the control drew no picture: ";
 constexpr char kNotWritten[] = "cannot write ";
 constexpr char kLoadFailed[] = "cannot load ";
 constexpr int kTimeMarginMs = 5000;
 constexpr char kBitmapSuffix[] = "bmp";
 constexpr char kCannotCreate[] = "cannot create the file";
+constexpr char kCaptureOption[] = "--capture-to";
+constexpr char kPlatformVariable[] = "QT_QPA_PLATFORM";
+constexpr char kNoWindowsPlatform[] = "offscreen";
 
 // A full path for a file that exists, the text as it is otherwise (a URL).
 std::string WorldAddress(const std::string& world) {
@@ -74,13 +78,9 @@ std::optional<std::string> WriteImage(const QImage& image, const std::string& ou
 
 int RunBatchCapture(const std::string& world, const std::string& outPath, QSize size,
                     std::ostream& err) {
-    QWidget host;
-    host.setAttribute(Qt::WA_DontShowOnScreen);
-    host.resize(size);
-    host.show();
     vrml::BrowserSettings settings;
     CVrmlControl control(settings);
-    if (!control.Create(&host, QRect(QPoint(0, 0), size))) {
+    if (!control.CreateHeadless()) {
         err << kNoControl << "\n";
         return kCaptureNotLoaded;
     }
@@ -91,9 +91,10 @@ int RunBatchCapture(const std::string& world, const std::string& outPath, QSize 
         return kCaptureNotLoaded;
     }
     control.MoveWindow(0, 0, size.width(), size.height());
-    const QImage image = control.GrabPixels();
+    std::string why;
+    const QImage image = control.DrawOffscreen(size.width(), size.height(), &why);
     if (image.isNull()) {
-        err << kNoPixels << "\n";
+        err << kNoPixels << why << "\n";
         return kCaptureNotLoaded;
     }
     if (const auto failure = WriteImage(image, outPath)) {
@@ -101,4 +102,20 @@ int RunBatchCapture(const std::string& world, const std::string& outPath, QSize 
         return kCaptureNotWritten;
     }
     return kCaptureWritten;
+}
+
+bool IsBatchCapture(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], kCaptureOption) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PrepareBatchCapture() {
+    // No window is shown: the batch needs no display, and starts faster without one.
+    if (std::getenv(kPlatformVariable) == nullptr) {
+        setenv(kPlatformVariable, kNoWindowsPlatform, 1);
+    }
 }

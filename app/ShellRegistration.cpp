@@ -20,6 +20,7 @@ constexpr char kDefaultsList[] = "defaults.list";
 constexpr char kDefaultSection[] = "[Default Applications]";
 constexpr char kExecPlaceholder[] = "@EXEC@";
 constexpr int kIconSize = 48;
+constexpr int kToolTimeoutMs = 10000;
 
 QString EnvOr(const char* name, const QString& fallback) {
     const QString value = qEnvironmentVariable(name);
@@ -47,11 +48,20 @@ bool WriteIfChanged(const QString& path, const QByteArray& bytes) {
     return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
 }
 
-// Runs a desktop database tool when it is installed; never waits for it.
+// Runs a desktop database tool when it is installed and waits for it (a
+// fraction of a second), so nothing goes on writing after the registration.
 void RunToolIfPresent(const char* tool, const QString& folder) {
     const QString program = QStandardPaths::findExecutable(tool);
-    if (!program.isEmpty()) {
-        QProcess::startDetached(program, {folder});
+    if (program.isEmpty()) {
+        return;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, {folder});
+    if (!process.waitForFinished(kToolTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
     }
 }
 

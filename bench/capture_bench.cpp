@@ -231,7 +231,7 @@ void Print(const Figures& f, const StepTimes& s) {
     std::printf("                       %5.1f %% of a %.1f ms frame at 60 frames/s\n",
                 f.captureMs / kDisplayFrameMs * 100, kDisplayFrameMs);
     std::printf(
-        "    grab (draw + read back) %5.2f ms, clipboard (set) %5.2f ms, DIB %5.2f ms,"
+        "    grab (the frame on screen) %5.2f ms, clipboard (set) %5.2f ms, DIB %5.2f ms,"
         " file %5.2f ms\n",
         s.grab, s.clipboard, s.dib, s.write);
     std::printf("  recording a still world: %6.1f files/s\n", f.staticFilesPerSecond);

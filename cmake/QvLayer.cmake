@@ -16,10 +16,20 @@ function(qv_layer name)
     endif()
 endfunction()
 
-# qv_test(NAME folder LIBS ... [LABELS ...] [ENV VAR=value ...]): one GoogleTest
-# program of every .cpp in the folder, each test registered with CTest.
+# qv_test(NAME folder LIBS ... [LABELS label] [ENV VAR=value] [TIMEOUT s] [LISTED_WHEN_RUN]
+#         [DISPLAY_TESTS pattern ...] [CLIPBOARD_TESTS pattern ...]): one
+# GoogleTest program of every .cpp in the folder, each test registered with
+# CTest. Tests run without an X display (Qt's offscreen platform) unless they
+# match a DISPLAY_TESTS pattern (OpenGL pixels, the peer browser, the program
+# itself) or a CLIPBOARD_TESTS pattern: those share the display's one
+# clipboard and never run at the same time. Patterns are GoogleTest filters
+# ("Suite.*", "Suite.Name"); tests on the display carry the label "display".
+# LISTED_WHEN_RUN: the tests depend on files outside the source tree (the
+# corpus), so ctest lists them anew at every run, not once at build time;
+# they run without a display.
 function(qv_test name)
-    cmake_parse_arguments(T "" "TIMEOUT" "LIBS;LABELS;ENV" ${ARGN})
+    cmake_parse_arguments(T "LISTED_WHEN_RUN" "TIMEOUT;LABELS"
+        "LIBS;ENV;DISPLAY_TESTS;CLIPBOARD_TESTS" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT srcs)
         return()
@@ -31,14 +41,52 @@ function(qv_test name)
         set(T_TIMEOUT 120)
     endif()
     set(props TIMEOUT ${T_TIMEOUT})
-    if(T_LABELS)
-        list(APPEND props LABELS "${T_LABELS}")
-    endif()
     if(T_ENV)
         list(APPEND props ENVIRONMENT "${T_ENV}")
     endif()
+    if(T_LISTED_WHEN_RUN)
+        _qv_list_when_run(${name} "${T_LABELS}" ${T_TIMEOUT})
+        return()
+    endif()
+    list(JOIN T_DISPLAY_TESTS ":" on_display)
+    list(JOIN T_CLIPBOARD_TESTS ":" on_clipboard)
+    set(on_screen ${T_DISPLAY_TESTS} ${T_CLIPBOARD_TESTS})
+    list(JOIN on_screen ":" excluded)
+    set(off_display "*")
+    if(excluded)
+        set(off_display "-${excluded}")
+    endif()
+    _qv_discover(${name} "${off_display}" "${T_LABELS}" ${props}
+        ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
+    if(on_display)
+        _qv_discover(${name} "${on_display}" display ${props})
+    endif()
+    if(on_clipboard)
+        _qv_discover(${name} "${on_clipboard}" display ${props} RESOURCE_LOCK clipboard)
+    endif()
+endfunction()
+
+# One label at most: a list would not pass through the discovery's properties.
+function(_qv_discover name filter label)
+    set(props ${ARGN})
+    if(label)
+        list(APPEND props LABELS ${label})
+    endif()
     gtest_discover_tests(${name}
+        TEST_FILTER "${filter}"
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         PROPERTIES ${props}
         DISCOVERY_TIMEOUT 60)
+endfunction()
+
+function(_qv_list_when_run name label timeout)
+    set(QV_TEST_NAME ${name})
+    set(QV_TEST_PROGRAM $<TARGET_FILE:${name}>)
+    set(QV_TEST_LABEL ${label})
+    set(QV_TEST_TIMEOUT ${timeout})
+    set(QV_TEST_WORKDIR ${PROJECT_SOURCE_DIR})
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_listed.cmake)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/QvListedTests.cmake.in ${script}.in @ONLY)
+    file(GENERATE OUTPUT ${script} INPUT ${script}.in)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

@@ -4,6 +4,7 @@
 
 #include "vrml/Browser.h"
 #include "vrml/BrowserWidget.h"
+#include "vrml/render/OffscreenFrame.h"
 
 namespace {
 
@@ -213,4 +214,12 @@ void CVrmlControl::SetAvatarUrl(const std::string& url) {
 
 QImage CVrmlControl::GrabPixels() {
     return window_ ? widget()->grabPixels() : QImage();
+}
+
+QImage CVrmlControl::DrawOffscreen(int width, int height, std::string* why) {
+    return vrml::drawOffscreen(browser(), width, height, why);
+}
+
+int CVrmlControl::FramesDrawn() const {
+    return window_ ? widget()->framesDrawn() : 0;
 }

@@ -83,6 +83,11 @@ class CVrmlControl {
 
     // The pixels of the control's window exactly as shown (null without a window).
     QImage GrabPixels();
+    // How many frames the window has drawn (0 without a window).
+    int FramesDrawn() const;
+    // One frame drawn off screen at that size, with or without a window and
+    // a display; null when no OpenGL context can be had (why says so).
+    QImage DrawOffscreen(int width, int height, std::string* why);
 
     // The browser behind the control, for tests and the batch mode.
     vrml::Browser* GetBrowser() const;

@@ -104,13 +104,19 @@ void CScreenCapture::OnUpdateCaptureScreen(CCmdUI*) {
     }
 }
 
+// One file a drawn frame: an idle pass with no new frame records nothing.
 void CScreenCapture::RecordFrame(CVrmlControl* control) {
+    if (control->GetWindow() != nullptr && control->FramesDrawn() == m_nRecordedFrame) {
+        return;
+    }
     std::string failure;
     try {
         failure = CaptureWindow(control).failure;
     } catch (const std::exception& error) {
         failure = error.what();
     }
+    // A frame that could not be written is taken again when recording resumes.
+    m_nRecordedFrame = failure.empty() ? control->FramesDrawn() : -1;
     if (!failure.empty()) {
         g_bVcrRecord = 0;
         AfxSetStatusText(kRecordingStopped + failure);

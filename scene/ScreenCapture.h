@@ -55,4 +55,5 @@ class CScreenCapture : public CCmdTarget {
     void RecordFrame(CVrmlControl* control);
 
     CQuorvaneView& m_view;
+    int m_nRecordedFrame = -1;  // the frame the last recording capture took
 };

@@ -10,6 +10,7 @@ PACKAGES=(
     zlib1g-dev libbz2-dev
     libcpp-httplib-dev
     libgtest-dev libbenchmark-dev
+    libegl-dev libegl-mesa0 libxext-dev
     xvfb xauth libgl1-mesa-dri
     fonts-dejavu-core
     perl

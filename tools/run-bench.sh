@@ -19,7 +19,22 @@ if [ ! -x "$bench" ]; then
 fi
 
 status=0
-"$bench" "$@" || status=$?
+worlds=$(mktemp -d)
+trap 'rm -rf "$worlds"' EXIT
+if [ $# -eq 0 ]; then
+    "$bench" --folder "$worlds" || status=$?
+else
+    "$bench" "$@" || status=$?
+fi
+
+peer_bench="$here/bench-peer.sh"
+if [ -f "$peer_bench" ]; then
+    peer_status=0
+    bash "$peer_bench" "$build" "$worlds/terrain.wrl" || peer_status=$?
+    if [ "$status" -eq 0 ]; then
+        status=$peer_status
+    fi
+fi
 
 capture_bench="$build/out/quorvane-bench-capture"
 if [ -x "$capture_bench" ]; then

@@ -25,23 +25,24 @@
 #include <map>
 #include <optional>
 
-#include "vrml/BindStack.h"
-#include "vrml/Camera.h"
-#include "vrml/CameraAnimator.h"
 #include "vrml/Engine.h"
-#include "vrml/EngineTypes.h"
-#include "vrml/Navigator.h"
-#include "vrml/NodeRegistry.h"
-#include "vrml/PointerSensors.h"
-#include "vrml/SceneGraph.h"
-#include "vrml/SceneInventory.h"
-#include "vrml/SceneStats.h"
-#include "vrml/TimeSensors.h"
-#include "vrml/Tour.h"
-#include "vrml/Url.h"
-#include "vrml/ViewpointFollower.h"
-#include "vrml/WorldLoader.h"
-#include "vrml/WorldWriter.h"
+#include "vrml/fetch/Url.h"
+#include "vrml/load/WorldLoader.h"
+#include "vrml/render/EngineTypes.h"
+#include "vrml/render/SceneGraph.h"
+#include "vrml/scene/BindStack.h"
+#include "vrml/scene/Camera.h"
+#include "vrml/scene/CameraAnimator.h"
+#include "vrml/scene/Navigator.h"
+#include "vrml/scene/NodeRegistry.h"
+#include "vrml/scene/PointerSensors.h"
+#include "vrml/scene/SceneInventory.h"
+#include "vrml/scene/SceneStats.h"
+#include "vrml/scene/TimeSensors.h"
+#include "vrml/scene/Tour.h"
+#include "vrml/scene/ViewpointFollower.h"
+#include "vrml/text/LoadSlices.h"
+#include "vrml/write/WorldWriter.h"
 
 namespace vrml {
 namespace {
@@ -49,6 +50,7 @@ namespace {
 constexpr const char* kModeGouraud = "Gouraud";
 constexpr int kLabelShowMs = 4000;
 constexpr float kAvatarDistance = 3.0f;
+constexpr int kBoxNodeByNode = 256;  // top-level nodes from which the box is taken node by node
 
 std::vector<std::string> strings(const SoMFString& field) {
     std::vector<std::string> out;
@@ -96,6 +98,7 @@ struct Browser::Impl {
     std::string bindAfterLoad;
     std::optional<ViewRecord> viewAfterReload;
     SceneRef world;
+    int worldVersion = 2;
     std::vector<SceneRef> recorded;
 
     // What each part of the shown scene brought: the world (with its
@@ -250,6 +253,7 @@ struct Browser::Impl {
         addedParts.clear();
         worldPart = Part();
         world = doc.scene;
+        worldVersion = doc.version;
         graph.setWorld(world.get());
         url = address;
         boundName.clear();
@@ -546,13 +550,13 @@ struct Browser::Impl {
     SbBox3f sceneBox() const {
         SoGetBoundingBoxAction bba{SbViewportRegion(width, height)};
         SbBox3f box;
-        for (SoNode* part :
-             {static_cast<SoNode*>(graph.added()), static_cast<SoNode*>(graph.world())}) {
+        for (SoNode* part : boxParts()) {
             bba.apply(part);
             SbBox3f b = bba.getBoundingBox();
             if (!b.isEmpty()) {
                 box.extendBy(b);
             }
+            betweenSlices(1.0);
         }
         if (!box.isEmpty()) {
             const SbVec3f lo = box.getMin();
@@ -562,6 +566,31 @@ struct Browser::Impl {
             }
         }
         return box;
+    }
+
+    // What the box is taken of, one part at a time: the added nodes, then
+    // the world's slot. A VRML97 world's top-level nodes keep no state from
+    // one to the next, so a large one is measured node by node, and the
+    // loading world's slices go on between them.
+    std::vector<SoNode*> boxParts() const {
+        std::vector<SoNode*> parts{graph.added()};
+        auto* top = world && worldVersion == 2 && world.get()->isOfType(SoGroup::getClassTypeId())
+                        ? static_cast<SoGroup*>(world.get())
+                        : nullptr;
+        if (top == nullptr || top->getNumChildren() < kBoxNodeByNode) {
+            parts.push_back(graph.world());
+            return parts;
+        }
+        for (int i = 0; i < graph.world()->getNumChildren(); ++i) {
+            SoNode* child = graph.world()->getChild(i);
+            if (child != world.get()) {
+                parts.push_back(child);
+            }
+        }
+        for (int i = 0; i < top->getNumChildren(); ++i) {
+            parts.push_back(top->getChild(i));
+        }
+        return parts;
     }
 
     static float boxSize(const SbBox3f& box) {

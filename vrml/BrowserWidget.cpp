@@ -1,18 +1,15 @@
 #include "vrml/BrowserWidget.h"
 
-#include <Inventor/elements/SoGLCacheContextElement.h>
-
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QPainter>
+#include <QVBoxLayout>
 #include <QWheelEvent>
-#include <algorithm>
-#include <cmath>
 
 #include "vrml/Browser.h"
+#include "vrml/BrowserSurface.h"
+#include "vrml/render/OffscreenFrame.h"
 
 namespace vrml {
 namespace {
@@ -27,8 +24,6 @@ MouseButton toButton(Qt::MouseButton b) {
             return MouseButton::Left;
     }
 }
-
-constexpr qint64 kFrameMs = 16;
 
 }  // namespace
 
@@ -61,78 +56,48 @@ bool BrowserWidget::openGLAvailable() {
 }
 
 BrowserWidget::BrowserWidget(Browser& browser, QWidget* parent)
-    : QOpenGLWidget(parent), browser_(browser) {
-    setFormat(requiredFormat());
+    : QWidget(parent), browser_(browser), surface_(new BrowserSurface(browser, this)) {
+    surface_->setFormat(requiredFormat());
+    container_ = QWidget::createWindowContainer(surface_, this);
+    container_->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(container_);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    frameTimer_.setSingleShot(true);
-    connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    connect(&browser_, &Browser::redrawNeeded, this, &BrowserWidget::requestFrame);
-    connect(&browser_, &Browser::overlayChanged, this, &BrowserWidget::requestFrame);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(container_);
+    connect(surface_, &BrowserSurface::aboutToDrawFrame, this, &BrowserWidget::aboutToDrawFrame);
+    connect(surface_, &BrowserSurface::frameDrawn, this, &BrowserWidget::frameDrawn);
+    connect(&browser_, &Browser::redrawNeeded, surface_, &BrowserSurface::requestFrame);
+    connect(&browser_, &Browser::overlayChanged, surface_, &BrowserSurface::requestFrame);
 }
 
-BrowserWidget::~BrowserWidget() {
-    makeCurrent();
-    doneCurrent();
+BrowserWidget::~BrowserWidget() = default;
+
+int BrowserWidget::framesDrawn() const {
+    return surface_->framesDrawn();
 }
 
-// At most one frame a display refresh: an animation asks for a new frame
-// while the last one is being drawn.
 void BrowserWidget::requestFrame() {
-    if (frameTimer_.isActive()) {
-        return;
-    }
-    const qint64 since = sinceFrame_.isValid() ? sinceFrame_.elapsed() : kFrameMs;
-    frameTimer_.start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
-}
-
-void BrowserWidget::initializeGL() {
-    // Each context its own cache id, or textures vanish when the widget moves.
-    browser_.setRenderCacheContext(SoGLCacheContextElement::getUniqueCacheContext());
-}
-
-void BrowserWidget::resizeGL(int width, int height) {
-    const qreal ratio = devicePixelRatioF();
-    browser_.setViewportSize(static_cast<int>(std::lround(width * ratio)),
-                             static_cast<int>(std::lround(height * ratio)));
-}
-
-void BrowserWidget::paintGL() {
-    QOpenGLFunctions* gl = context()->functions();
-    // The engine expects depth testing but never turns it on itself.
-    gl->glEnable(GL_DEPTH_TEST);
-    gl->glDepthFunc(GL_LEQUAL);
-    gl->glDepthMask(GL_TRUE);
-    sinceFrame_.restart();
-    browser_.renderFrame();
-    ++frames_;
-    paintOverlay();
-}
-
-void BrowserWidget::paintOverlay() {
-    const QString text = QString::fromStdString(browser_.overlayText());
-    if (text.isEmpty()) {
-        return;
-    }
-    QPainter p(this);
-    QFont font = p.font();
-    font.setPointSize(11);
-    font.setBold(true);
-    p.setFont(font);
-    const QRect box = p.fontMetrics().boundingRect(text).adjusted(-8, -4, 8, 4);
-    const QRect placed(QPoint(10, 10), box.size());
-    p.fillRect(placed, QColor(0, 0, 0, 150));
-    p.setPen(Qt::white);
-    p.drawText(placed, Qt::AlignCenter, text);
+    surface_->requestFrame();
 }
 
 QImage BrowserWidget::grabPixels() {
-    return grabFramebuffer();
+    QImage shown = surface_->framePixels();
+    if (shown.isNull()) {
+        shown = drawOffscreen(browser_, width(), height());
+    }
+    return shown;
 }
 
 QPoint BrowserWidget::pixelPos(const QPointF& pos) const {
     const qreal ratio = devicePixelRatioF();
     return QPoint(static_cast<int>(pos.x() * ratio), static_cast<int>(pos.y() * ratio));
+}
+
+void BrowserWidget::showPointer(Qt::CursorShape shape) {
+    setCursor(shape);
+    surface_->setCursor(shape);
 }
 
 void BrowserWidget::mousePressEvent(QMouseEvent* event) {
@@ -142,7 +107,7 @@ void BrowserWidget::mousePressEvent(QMouseEvent* event) {
 
 void BrowserWidget::mouseMoveEvent(QMouseEvent* event) {
     browser_.mouseMove(pixelPos(event->position()), event->buttons(), event->modifiers());
-    setCursor(browser_.isOverLink() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    showPointer(browser_.isOverLink() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void BrowserWidget::mouseReleaseEvent(QMouseEvent* event) {

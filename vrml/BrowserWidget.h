@@ -1,17 +1,17 @@
 #pragma once
-// Draws a Browser in an OpenGL widget and hands it the pointer and keys.
-// It draws only when the scene asks for it, and can hand over its pixels
-// exactly as shown.
-#include <QElapsedTimer>
+// Shows a Browser in a widget and hands it the pointer and keys. The engine
+// draws into a native OpenGL window inside the widget, only when the scene
+// asks for it; the widget can hand over the pixels exactly as shown.
 #include <QImage>
-#include <QOpenGLWidget>
-#include <QTimer>
+#include <QSurfaceFormat>
+#include <QWidget>
 
 namespace vrml {
 
 class Browser;
+class BrowserSurface;
 
-class BrowserWidget : public QOpenGLWidget {
+class BrowserWidget : public QWidget {
     Q_OBJECT
   public:
     BrowserWidget(Browser& browser, QWidget* parent = nullptr);
@@ -21,13 +21,19 @@ class BrowserWidget : public QOpenGLWidget {
     static bool openGLAvailable();
     static QSurfaceFormat requiredFormat();
 
+    // The frame on screen (drawn now when none is kept; a widget not yet
+    // shown draws off screen).
     QImage grabPixels();
-    int framesDrawn() const { return frames_; }
+    int framesDrawn() const;
+    // Asks for a frame, as the scene does when it changes.
+    void requestFrame();
+
+  signals:
+    // Around the drawing of each frame, with its OpenGL context current.
+    void aboutToDrawFrame();
+    void frameDrawn();
 
   protected:
-    void initializeGL() override;
-    void resizeGL(int width, int height) override;
-    void paintGL() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -36,14 +42,12 @@ class BrowserWidget : public QOpenGLWidget {
     void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
-    void requestFrame();
     QPoint pixelPos(const QPointF& pos) const;
-    void paintOverlay();
+    void showPointer(Qt::CursorShape shape);
 
     Browser& browser_;
-    int frames_ = 0;
-    QElapsedTimer sinceFrame_;
-    QTimer frameTimer_;
+    BrowserSurface* surface_;  // owned by its container
+    QWidget* container_;
 };
 
 }  // namespace vrml

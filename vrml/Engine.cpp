@@ -12,11 +12,14 @@
 #include <cstdlib>
 #include <set>
 
-#include "vrml/EngineTypes.h"
-#include "vrml/TextureStore.h"
+#include "vrml/load/TextureStore.h"
+#include "vrml/render/EngineTypes.h"
+#include "vrml/text/LoadSlices.h"
 
 namespace vrml {
 namespace {
+
+constexpr int kPausedRetryMs = 10;
 
 // The engine opens these by their unversioned names, which exist only with
 // the -dev packages; the versioned names exist on every machine.
@@ -44,7 +47,17 @@ class SensorPump : public QObject {
   public:
     explicit SensorPump(QObject* parent) : QObject(parent) {
         timer_.setSingleShot(true);
-        connect(&timer_, &QTimer::timeout, this, [] { processSensors(); });
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            // Nodes half read by a sliced parse must not see their sensors run.
+            if (insideSlicePause()) {
+                timer_.start(kPausedRetryMs);
+                return;
+            }
+            processSensors();
+            // The engine does not always report a change of its queues while
+            // it works them off: arm for whatever is still waiting.
+            schedule();
+        });
         SoDB::getSensorManager()->setChangedCallback(&SensorPump::changed, this);
     }
     ~SensorPump() override { SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr); }

@@ -19,6 +19,8 @@ constexpr double kFrameGoal = 1.1;
 constexpr const char* kNoDisplay =
     "no display to draw on (set DISPLAY, or run under tools/with-display.sh)";
 constexpr const char* kNotAsked = "not measured (--no-frames)";
+constexpr const char* kLongestWait = "window wait (worst)";
+constexpr double kWaitLimitMs = 100.0;
 
 // The figures of the load runs of one kind.
 struct LoadRuns {
@@ -228,6 +230,43 @@ void measureFrames(const BenchWorld& world, const BenchOptions& options, FrameSe
     result.rows.push_back(c);
 }
 
+// The window's answers while the world loads: in a fresh process each time,
+// the worst of the runs.
+void measurePing(const BenchWorld& world, const BenchOptions& options, const FrameSetting& frames,
+                 WorldResult& result) {
+    Comparison c;
+    c.measure = kLongestWait;
+    c.unit = "ms";
+    c.limit = kWaitLimitMs;
+    if (!frames.wanted || !frames.unavailable.empty()) {
+        c.skipped = true;
+        c.missing = frames.wanted ? frames.unavailable : kNotAsked;
+        result.rows.push_back(c);
+        return;
+    }
+    std::vector<double> waits, firstFrames, still, reports;
+    for (int i = 1; i <= options.repeat; ++i) {
+        progress(world, "window answers while loading", i, options.repeat);
+        const ProbeRun run = runInChild(requestFor(ProbeKind::BrowserPing, world, options));
+        if (!run.ok) {
+            c.missing = run.error;
+            break;
+        }
+        waits.push_back(number(run.answer, kKeyLongestWaitMs));
+        firstFrames.push_back(number(run.answer, kKeyFirstFrameMs));
+        still.push_back(number(run.answer, kKeyLongestStillMs));
+        reports.push_back(number(run.answer, kKeyProgressReports));
+    }
+    if (c.missing.empty() && !waits.empty()) {
+        c.browser = *std::max_element(waits.begin(), waits.end());
+        result.notes.push_back("longest wait for the window while loading (ms): " + listed(waits) +
+                               "; progress reports " + listed(reports) +
+                               "; longest time the progress stood still (ms) " + listed(still) +
+                               "; the first frame after the load (ms) " + listed(firstFrames));
+    }
+    result.rows.push_back(c);
+}
+
 }  // namespace
 
 std::string displayMissing() {
@@ -246,6 +285,7 @@ WorldResult measureWorld(const BenchWorld& world, const BenchOptions& options, F
     result.world = world;
     measureLoads(world, options, result);
     measureFrames(world, options, frames, renderer, result);
+    measurePing(world, options, frames, result);
     return result;
 }
 

@@ -6,7 +6,6 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QOpenGLWidget>
 #include <QWidget>
 #include <QWindow>
 
@@ -58,7 +57,7 @@ bool openGLContextAvailable(const QSurfaceFormat& format, std::string* why) {
     return true;
 }
 
-std::unique_ptr<QWidget> showInWindow(QOpenGLWidget* view, std::string* error) {
+std::unique_ptr<QWidget> showInWindow(QWidget* view, std::string* error) {
     auto window = std::make_unique<QWidget>();
     window->setFixedSize(kFrameWidth, kFrameHeight);
     view->setParent(window.get());
@@ -74,12 +73,11 @@ std::unique_ptr<QWidget> showInWindow(QOpenGLWidget* view, std::string* error) {
     return window;
 }
 
-bool drawFrames(QOpenGLWidget& view, const std::function<int()>& framesDrawn, int count,
-                std::string* error) {
+bool drawFrames(const MeasuredView& view, int count, std::string* error) {
     for (int i = 0; i < count; ++i) {
-        const int before = framesDrawn();
-        view.update();
-        if (!waitFor([&] { return framesDrawn() > before; }, kFrameTimeoutMs)) {
+        const int before = view.framesDrawn();
+        view.askFrame();
+        if (!waitFor([&] { return view.framesDrawn() > before; }, kFrameTimeoutMs)) {
             *error = kNoFrame;
             return false;
         }
@@ -87,21 +85,28 @@ bool drawFrames(QOpenGLWidget& view, const std::function<int()>& framesDrawn, in
     return true;
 }
 
-std::string rendererName(QOpenGLWidget& view) {
-    view.makeCurrent();
-    QOpenGLFunctions* gl = view.context()->functions();
+std::string rendererName(const QSurfaceFormat& format) {
+    QOffscreenSurface surface;
+    surface.setFormat(format);
+    surface.create();
+    QOpenGLContext context;
+    context.setFormat(format);
+    if (!context.create() || !context.makeCurrent(&surface)) {
+        return "unknown renderer";
+    }
+    QOpenGLFunctions* gl = context.functions();
     const auto* renderer = reinterpret_cast<const char*>(gl->glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(gl->glGetString(GL_VERSION));
     std::string name = renderer ? renderer : "unknown renderer";
     if (version != nullptr) {
         name += ", OpenGL " + std::string(version);
     }
-    view.doneCurrent();
+    context.doneCurrent();
     return name;
 }
 
-double coveragePercent(QOpenGLWidget& view) {
-    const QImage image = view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+double coveragePercent(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     const QRgb background = qRgb(0, 0, 0);
     qint64 covered = 0;
     for (int y = 0; y < image.height(); ++y) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-class QOpenGLWidget;
+class QImage;
 class QWidget;
 
 namespace bench {
@@ -18,15 +18,22 @@ constexpr int kFrameHeight = 600;
 bool openGLContextAvailable(const QSurfaceFormat& format, std::string* why);
 
 // A top-level window holding the view over its whole area, shown and exposed.
-std::unique_ptr<QWidget> showInWindow(QOpenGLWidget* view, std::string* error);
+std::unique_ptr<QWidget> showInWindow(QWidget* view, std::string* error);
 
-// Asks for count frames, one at a time; framesDrawn tells how many the view
-// has drawn so far. False when one never came.
-bool drawFrames(QOpenGLWidget& view, const std::function<int()>& framesDrawn, int count,
-                std::string* error);
+// A view being timed: how to ask it for a frame, how many it has drawn, and
+// its pixels as shown.
+struct MeasuredView {
+    std::function<void()> askFrame;
+    std::function<int()> framesDrawn;
+    std::function<QImage()> pixels;
+};
 
-// The renderer's name and the share of the picture that is not background.
-std::string rendererName(QOpenGLWidget& view);
-double coveragePercent(QOpenGLWidget& view);
+// Asks for count frames, one at a time. False when one never came.
+bool drawFrames(const MeasuredView& view, int count, std::string* error);
+
+// The name of the renderer a context of this kind gets.
+std::string rendererName(const QSurfaceFormat& format);
+// The share of the picture that is not background.
+double coveragePercent(const QImage& picture);
 
 }  // namespace bench

@@ -34,10 +34,10 @@ int failed(const std::string& why) {
 }
 
 // Warm-up frames first (caches are built there), then the timed ones.
-int timeFrames(QOpenGLWidget& view, const FrameTimer& timer, const ProbeRequest& request) {
+int timeFrames(const MeasuredView& view, const QSurfaceFormat& format, const FrameTimer& timer,
+               const ProbeRequest& request) {
     std::string error;
-    const auto drawn = [&] { return timer.count(); };
-    if (!drawFrames(view, drawn, request.warmupFrames + request.frames, &error)) {
+    if (!drawFrames(view, request.warmupFrames + request.frames, &error)) {
         return failed(error);
     }
     const std::vector<double>& all = timer.millis();
@@ -47,8 +47,8 @@ int timeFrames(QOpenGLWidget& view, const FrameTimer& timer, const ProbeRequest&
     answer(kKeyMaxMs, *std::max_element(timed.begin(), timed.end()));
     answer(kKeyFrames, static_cast<double>(timed.size()));
     answer(kKeyFirstMs, all.front());
-    answer(kKeyRenderer, rendererName(view));
-    answer(kKeyCoverage, coveragePercent(view));
+    answer(kKeyRenderer, rendererName(format));
+    answer(kKeyCoverage, coveragePercent(view.pixels()));
     return kProbeOk;
 }
 
@@ -88,7 +88,10 @@ int browserFramesProbe(const ProbeRequest& request) {
     if (!window) {
         return failed(error);
     }
-    return timeFrames(*widget, widget->timer(), request);
+    const MeasuredView measured{[widget] { widget->requestFrame(); },
+                                [widget] { return widget->timer().count(); },
+                                [widget] { return widget->grabPixels(); }};
+    return timeFrames(measured, vrml::BrowserWidget::requiredFormat(), widget->timer(), request);
 }
 
 int engineFramesProbe(const ProbeRequest& request) {
@@ -108,7 +111,12 @@ int engineFramesProbe(const ProbeRequest& request) {
     auto* view = new EngineView(scene, viewOfBox(bbox.getBoundingBox(), kAspect));
     std::string error;
     const std::unique_ptr<QWidget> window = showInWindow(view, &error);
-    const int status = window ? timeFrames(*view, view->timer(), request) : failed(error);
+    const MeasuredView measured{[view] { view->update(); },
+                                [view] { return view->timer().count(); },
+                                [view] { return view->grabFramebuffer(); }};
+    const int status =
+        window ? timeFrames(measured, EngineView::surfaceFormat(), view->timer(), request)
+               : failed(error);
     scene->unref();
     return status;
 }

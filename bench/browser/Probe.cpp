@@ -12,10 +12,9 @@ const struct {
     ProbeKind kind;
     const char* name;
 } kProbeNames[] = {
-    {ProbeKind::BrowserLoad, "browser-load"},
-    {ProbeKind::EngineLoad, "engine-load"},
-    {ProbeKind::BrowserFrames, "browser-frames"},
-    {ProbeKind::EngineFrames, "engine-frames"},
+    {ProbeKind::BrowserLoad, "browser-load"},     {ProbeKind::EngineLoad, "engine-load"},
+    {ProbeKind::BrowserFrames, "browser-frames"}, {ProbeKind::EngineFrames, "engine-frames"},
+    {ProbeKind::BrowserPing, "browser-ping"},
 };
 
 // Values stay on one line.
@@ -49,7 +48,8 @@ std::optional<ProbeKind> probeFromName(const std::string& name) {
 }
 
 bool probeNeedsWindow(ProbeKind kind) {
-    return kind == ProbeKind::BrowserFrames || kind == ProbeKind::EngineFrames;
+    return kind == ProbeKind::BrowserFrames || kind == ProbeKind::EngineFrames ||
+           kind == ProbeKind::BrowserPing;
 }
 
 void answer(const std::string& key, const std::string& value) {
@@ -86,6 +86,8 @@ int runProbe(const ProbeRequest& request) {
             return browserFramesProbe(request);
         case ProbeKind::EngineFrames:
             return engineFramesProbe(request);
+        case ProbeKind::BrowserPing:
+            return browserPingProbe(request);
     }
     return kProbeFailed;
 }

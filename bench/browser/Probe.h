@@ -8,7 +8,7 @@
 
 namespace bench {
 
-enum class ProbeKind { BrowserLoad, EngineLoad, BrowserFrames, EngineFrames };
+enum class ProbeKind { BrowserLoad, EngineLoad, BrowserFrames, EngineFrames, BrowserPing };
 
 struct ProbeRequest {
     ProbeKind kind = ProbeKind::BrowserLoad;
@@ -35,6 +35,11 @@ constexpr const char* kKeyFrames = "frames";
 constexpr const char* kKeyCoverage = "coverage_percent";
 constexpr const char* kKeyRenderer = "renderer";
 constexpr const char* kKeyError = "error";
+constexpr const char* kKeyLongestWaitMs = "longest_wait_ms";
+constexpr const char* kKeyPings = "pings";
+constexpr const char* kKeyProgressReports = "progress_reports";
+constexpr const char* kKeyLongestStillMs = "longest_still_ms";
+constexpr const char* kKeyFirstFrameMs = "first_frame_ms";
 
 const char* probeName(ProbeKind kind);
 std::optional<ProbeKind> probeFromName(const std::string& name);

@@ -8,5 +8,6 @@ int browserLoadProbe(const ProbeRequest& request);
 int engineLoadProbe(const ProbeRequest& request);
 int browserFramesProbe(const ProbeRequest& request);
 int engineFramesProbe(const ProbeRequest& request);
+int browserPingProbe(const ProbeRequest& request);
 
 }  // namespace bench

@@ -38,8 +38,9 @@ std::string verdict(const Comparison& c) {
 }
 
 std::string row(const std::string& world, const Comparison& c) {
-    const std::string ratio = c.measured() ? printed("%.3fx", c.ratio()) : kNoFigure;
-    const std::string goal = printed("<= %.2fx", c.goal);
+    const std::string ratio = c.measured() && !c.limit ? printed("%.3fx", c.ratio()) : kNoFigure;
+    const std::string goal =
+        c.limit ? printed("<= %.0f %s", *c.limit, c.unit.c_str()) : printed("<= %.2fx", c.goal);
     return printed("%-10s %-20s %13s %13s %8s %9s  %s", world.c_str(), c.measure.c_str(),
                    figure(c.browser, c.unit).c_str(), figure(c.engine, c.unit).c_str(),
                    ratio.c_str(), goal.c_str(), verdict(c).c_str());

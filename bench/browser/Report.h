@@ -18,12 +18,15 @@ struct Comparison {
     double goal = 1.0;
     std::optional<double> browser;
     std::optional<double> engine;
-    std::string missing;   // why a figure is missing
-    bool skipped = false;  // left out on purpose (no OpenGL here, or not asked for)
+    std::string missing;          // why a figure is missing
+    bool skipped = false;         // left out on purpose (no OpenGL here, or not asked for)
+    std::optional<double> limit;  // set: the browser's figure has this bound of its own, no peer
 
-    bool measured() const { return browser.has_value() && engine.has_value() && *engine > 0; }
+    bool measured() const {
+        return browser.has_value() && (limit.has_value() || (engine.has_value() && *engine > 0));
+    }
     double ratio() const { return *browser / *engine; }
-    bool met() const { return measured() && ratio() <= goal; }
+    bool met() const { return measured() && (limit ? *browser <= *limit : ratio() <= goal); }
 };
 
 struct WorldResult {

@@ -7,11 +7,8 @@ namespace bench {
 
 class TimedBrowserWidget : public vrml::BrowserWidget {
   public:
-    using vrml::BrowserWidget::BrowserWidget;
+    explicit TimedBrowserWidget(vrml::Browser& browser, QWidget* parent = nullptr);
     const FrameTimer& timer() const { return timer_; }
-
-  protected:
-    void paintGL() override;
 
   private:
     FrameTimer timer_;

@@ -14,12 +14,15 @@ struct CaptureRun {
     std::string err;
 };
 
-CaptureRun Capture(const QStringList& arguments) {
+CaptureRun Capture(const QStringList& arguments, const QStringList& unset = {}) {
     QProcess process;
     // The program itself cannot keep Mesa's driver loaded (see
     // TestMain.cpp), so its leak check would only see the driver.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    for (const QString& name : unset) {
+        env.remove(name);
+    }
     process.setProcessEnvironment(env);
     process.start(QString(QV_OUTPUT_DIR) + "/quorvane", arguments);
     process.waitForFinished(120000);
@@ -41,6 +44,20 @@ TEST(BatchCaptureTest, DrawsTheWorldFromItsViewpointAtTheSize) {
     const QColor centre = image.pixelColor(80, 60);
     EXPECT_GT(centre.red(), 200);  // the emissive red box fills the middle
     EXPECT_LT(centre.green(), 80);
+}
+
+TEST(BatchCaptureTest, DrawsWithNoDisplayAtAll) {
+    qvtest::TempDir dir;
+    const std::string world = dir.write("box.wrl", apptest::kBoxWorld);
+    const std::string out = dir.file("shot.png");
+    const CaptureRun run = Capture({"--capture-to", QString::fromStdString(out), "--size",
+                                    "160x120", QString::fromStdString(world)},
+                                   {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QImage image(QString::fromStdString(out));
+    ASSERT_EQ(image.size(), QSize(160, 120));
+    EXPECT_GT(image.pixelColor(80, 60).red(), 200);
+    EXPECT_LT(image.pixelColor(5, 5).red(), 60);  // the background around the box
 }
 
 TEST(BatchCaptureTest, ABmpTargetIsWrittenAsAWindowsBitmap) {

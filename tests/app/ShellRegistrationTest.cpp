@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include "app/ShellRegistration.h"
 #include "support/TempDir.h"
@@ -32,6 +33,19 @@ TEST_F(ShellRegistrationTest, WritesTheDesktopEntryTheMimeTypeAndTheIcon) {
     }
     EXPECT_TRUE(QFile::exists(
         QString::fromStdString(dir.file("data/icons/hicolor/48x48/apps/quorvane.png"))));
+}
+
+TEST_F(ShellRegistrationTest, TheDesktopDatabasesAreUpToDateWhenItReturns) {
+    // Nothing the registration starts goes on writing after it (into a
+    // folder that may be gone by then).
+    if (QStandardPaths::findExecutable("update-mime-database").isEmpty() ||
+        QStandardPaths::findExecutable("update-desktop-database").isEmpty()) {
+        GTEST_SKIP() << "the desktop database tools are not installed";
+    }
+    RegisterShellFileTypes("/usr/bin/quorvane", Folders());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(dir.file("data/mime/mime.cache"))));
+    EXPECT_TRUE(
+        QFile::exists(QString::fromStdString(dir.file("data/applications/mimeinfo.cache"))));
 }
 
 TEST_F(ShellRegistrationTest, TakesTheTypeOnlyWhileNoOtherApplicationHoldsIt) {

@@ -19,7 +19,7 @@
 #include "scene/RenderCommands.h"
 #include "scene/Sky.h"
 #include "vrml/Engine.h"
-#include "vrml/Url.h"
+#include "vrml/fetch/Url.h"
 
 namespace {
 

@@ -14,8 +14,10 @@
 
 #include "SceneViewFixture.h"
 #include "SmallFiles.h"
+#include "control/VrmlControl.h"
 #include "scene/SceneCommands.h"
 #include "scene/ScreenCapture.h"
+#include "support/EventLoop.h"
 #include "support/TempDir.h"
 #include "view/AppSettings.h"
 #include "view/CmdRouter.h"
@@ -128,7 +130,7 @@ TEST_F(ScreenCaptureTest, AFailedCaptureUsesUpItsNumber) {
     EXPECT_TRUE(Exists(File(1002)));
 }
 
-TEST_F(ScreenCaptureTest, RecordingWritesAFileAtEveryUpdatePassUntilToggledOff) {
+TEST_F(ScreenCaptureTest, RecordingWritesAFileForEachNewFrameUntilToggledOff) {
     if (!Start(Control::Windowed)) {
         GTEST_SKIP() << "no OpenGL";
     }
@@ -139,6 +141,15 @@ TEST_F(ScreenCaptureTest, RecordingWritesAFileAtEveryUpdatePassUntilToggledOff) 
     router.Execute(ID_VCR_RECORD);
     EXPECT_EQ(g_bVcrRecord, 1);
     for (int i = 0; i < 3; ++i) {
+        UpdatePass();
+    }
+    EXPECT_EQ(FileCount(), 1);  // a still view: one frame, one file
+    CVrmlControl& control = *view->m_pControl;
+    for (int i = 0; i < 2; ++i) {
+        const int drawn = control.FramesDrawn();
+        control.SetViewpoint(0, 0, 7.0f + static_cast<float>(i), 0, 0, 1, 0, 0);
+        ASSERT_TRUE(qvtest::waitUntil([&] { return control.FramesDrawn() > drawn; }));
+        UpdatePass();
         UpdatePass();
     }
     EXPECT_EQ(FileCount(), 3);

@@ -15,7 +15,7 @@
 #include "support/HttpTestServer.h"
 #include "support/Images.h"
 #include "vrml/BrowserWidget.h"
-#include "vrml/TextureStore.h"
+#include "vrml/load/TextureStore.h"
 
 using Kind = vrml::BrowserEvent::Kind;
 using qvtest::HttpReply;

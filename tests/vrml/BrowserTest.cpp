@@ -5,6 +5,7 @@
 #include <QDir>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "BrowserFixture.h"
 #include "vrml/Engine.h"
@@ -176,8 +177,15 @@ ROUTE C.fraction_changed TO Q.set_fraction
 ROUTE Q.value_changed TO Cart.set_translation
 Shape { geometry Box {} }
 )")));
-    // Its own fields moved by a route.
-    EXPECT_TRUE(qvtest::waitUntil([&] { return browser->camera().posX > 2.0f; }, 3000));
+    // Its own fields moved by a route, cycle after cycle: the camera is seen
+    // in each fifth of the way (the clock never stops between frames).
+    std::set<int> fifths;
+    EXPECT_TRUE(qvtest::waitUntil(
+        [&] {
+            fifths.insert(static_cast<int>(browser->camera().posX / 4.0f));
+            return fifths.size() >= 5;
+        },
+        3000));
     EXPECT_FLOAT_EQ(browser->camera().posY, 1.6f);
     // A Transform above it moved by a route.
     browser->bindViewpoint("Seat");

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "support/CompressBytes.h"
-#include "vrml/Decompress.h"
+#include "vrml/fetch/Decompress.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "vrml/Fetcher.h"
+#include "vrml/fetch/Fetcher.h"
 
 namespace qvtest {
 

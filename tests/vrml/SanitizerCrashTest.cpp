@@ -8,7 +8,7 @@
 
 #include "support/EngineParse.h"
 #include "vrml/Engine.h"
-#include "vrml/Sanitizer.h"
+#include "vrml/text/Sanitizer.h"
 
 namespace {
 

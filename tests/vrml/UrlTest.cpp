@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "vrml/Url.h"
+#include "vrml/fetch/Url.h"
 
 namespace {
 

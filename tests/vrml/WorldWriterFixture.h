@@ -19,7 +19,7 @@
 #include "BrowserFixture.h"
 #include "support/Images.h"
 #include "vrml/Engine.h"
-#include "vrml/SceneStats.h"
+#include "vrml/scene/SceneStats.h"
 
 namespace qvtest {
 

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "vrml/EngineTextFixes.h"
-#include "vrml/RotationText.h"
-#include "vrml/SavedUrls.h"
-#include "vrml/Vrml97Nodes.h"
-#include "vrml/WrittenNames.h"
+#include "vrml/write/EngineTextFixes.h"
+#include "vrml/write/RotationText.h"
+#include "vrml/write/SavedUrls.h"
+#include "vrml/write/Vrml97Nodes.h"
+#include "vrml/write/WrittenNames.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "vrml/fetch/ByteBudget.h"
 
-#include "vrml/FetchReason.h"
+#include "vrml/fetch/FetchReason.h"
 
 namespace vrml {
 namespace {

@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "vrml/TextFormat.h"
 #include "vrml/load/FaceIndices.h"
+#include "vrml/text/TextFormat.h"
 
 namespace vrml {
 namespace {

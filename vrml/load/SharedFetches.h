@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "vrml/Fetcher.h"
+#include "vrml/fetch/Fetcher.h"
 
 namespace vrml {
 

@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "vrml/TextFormat.h"
 #include "vrml/load/FaceIndices.h"
 #include "vrml/load/GeometryCheck.h"
+#include "vrml/text/TextFormat.h"
 
 namespace vrml {
 namespace {

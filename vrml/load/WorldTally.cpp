@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "vrml/TextFormat.h"
 #include "vrml/text/ExpansionTally.h"
+#include "vrml/text/TextFormat.h"
 
 namespace vrml {
 namespace {

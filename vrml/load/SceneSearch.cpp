@@ -1,0 +1,85 @@
+#include "vrml/load/SceneSearch.h"
+
+#include <Inventor/SoPath.h>
+#include <Inventor/VRMLnodes/SoVRMLInline.h>
+#include <Inventor/VRMLnodes/SoVRMLSound.h>
+#include <Inventor/misc/SoChildList.h>
+#include <Inventor/nodes/SoNode.h>
+
+#include <algorithm>
+#include <string_view>
+
+namespace vrml {
+
+SoPath* ScenePlace::newPath() const {
+    auto* path = new SoPath(scene_);
+    for (int index : indices_) {
+        path->append(index);
+    }
+    return path;
+}
+
+SceneSearch::SceneSearch(std::vector<SoType> types, bool intoInlines)
+    : types_(std::move(types)), intoInlines_(intoInlines) {}
+
+// What the walk does with nodes of a type, asked of the type system once.
+const SceneSearch::TypeInfo& SceneSearch::infoOf(SoType type) {
+    const auto key = static_cast<std::size_t>(static_cast<std::uint16_t>(type.getKey()));
+    if (key >= typesByKey_.size()) {
+        typesByKey_.resize(std::max<std::size_t>(key + 1, SoType::getNumTypes()));
+    }
+    TypeInfo& info = typesByKey_[key];
+    if (!info.known) {
+        info.known = true;
+        for (std::size_t i = 0; i < types_.size(); ++i) {
+            if (type.isDerivedFrom(types_[i])) {
+                info.kind = static_cast<int>(i);
+                break;
+            }
+        }
+        info.sound = type.isDerivedFrom(SoVRMLSound::getClassTypeId());
+        info.leaf = !intoInlines_ && type.isDerivedFrom(SoVRMLInline::getClassTypeId());
+        // A VRML97 parent holds a child both in a field and in its child list.
+        const bool vrml97 = std::string_view(type.getName().getString()).starts_with("VRML");
+        info.heldOnce = vrml97 ? 2 : 1;
+    }
+    return info;
+}
+
+void SceneSearch::run(SoNode* scene, const Found& found) {
+    if (scene == nullptr) {
+        return;
+    }
+    scene_ = scene;
+    indices_.clear();
+    walked_.clear();
+    visit(scene, found);
+}
+
+void SceneSearch::visit(SoNode* node, const Found& found) {
+    const TypeInfo& info = infoOf(node->getTypeId());
+    if (info.kind >= 0) {
+        found(static_cast<std::size_t>(info.kind), node, ScenePlace(scene_, indices_));
+    }
+    if (info.sound) {
+        if (SoNode* source = static_cast<SoVRMLSound*>(node)->source.getValue()) {
+            visit(source, found);  // not a child: no path leads there
+        }
+    }
+    const SoChildList* children = info.leaf ? nullptr : node->getChildren();
+    if (children == nullptr || children->getLength() == 0) {
+        return;
+    }
+    // A group shared through USE is walked where it is first met; one held
+    // by a single parent cannot be met twice.
+    if (node->getRefCount() > info.heldOnce && !walked_.insert(node).second) {
+        return;
+    }
+    for (int i = 0; i < children->getLength(); ++i) {
+        indices_.push_back(i);
+        visit((*children)[i], found);
+        indices_.pop_back();
+    }
+}
+
+}  // namespace vrml

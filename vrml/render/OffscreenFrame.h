@@ -1,0 +1,17 @@
+#pragma once
+// Draws a browser's frame with no window and no display: an OpenGL context
+// of its own on the system's EGL without a surface (software rendering works
+// too), drawing into a framebuffer object.
+#include <QImage>
+#include <string>
+
+namespace vrml {
+
+class Browser;
+
+// One frame of browser at width x height, with its overlay text; null when
+// no such context can be had (why says what failed). The viewport is left
+// at that size.
+QImage drawOffscreen(Browser& browser, int width, int height, std::string* why = nullptr);
+
+}  // namespace vrml
