@@ -129,10 +129,9 @@ TEST_P(HostileWorld, LoadsOrIsRefusedAndSurvivesTheEngine) {
         EXPECT_NE(failure.find(expect.refused), std::string::npos) << failure;
     }
     for (const std::string& w : expect.warnings) {
-        EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(),
-                                [&](const std::string& got) {
-                                    return got.find(w) != std::string::npos;
-                                }))
+        EXPECT_TRUE(
+            std::any_of(warnings.begin(), warnings.end(),
+                        [&](const std::string& got) { return got.find(w) != std::string::npos; }))
             << "no warning holds: " << w;
     }
     if (expect.drawn) {
