@@ -72,6 +72,7 @@ struct SanitizeResult {
     int version = 0;                           // 1 for VRML 1.0, 2 for VRML97
     std::vector<std::string> externProtoUrls;  // url strings of every EXTERNPROTO kept, in order
     std::vector<ProtoOutline> protos;          // every PROTO and EXTERNPROTO kept, in file order
+    Expansion expansion;                       // the world's, once USEs and PROTOs are expanded
 
     bool declaresExterns() const {
         for (const ProtoOutline& p : protos) {

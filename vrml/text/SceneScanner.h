@@ -27,6 +27,7 @@ class SceneScanner {
     const std::string& error() const { return error_; }
     std::vector<std::string> takeWarnings();
     std::vector<std::string> externProtoUrls() const;
+    Expansion expansion() const { return tally_.openTotal(); }
     std::vector<ProtoOutline> protoOutlines() const;
 
   private:
