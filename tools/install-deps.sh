@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests and the program need.
 # Does nothing when all are present; prints the command when not run as root.
+#   tools/install-deps.sh [fuzz]   fuzz: also what the fuzz target needs
 set -euo pipefail
 
 PACKAGES=(
@@ -16,6 +17,9 @@ PACKAGES=(
     perl
     view3dscene
 )
+if [ "${1:-}" = fuzz ]; then
+    PACKAGES+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

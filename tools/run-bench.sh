@@ -45,6 +45,15 @@ if [ -x "$capture_bench" ]; then
     fi
 fi
 
+hostile_bench="$here/bench-hostile.sh"
+if [ -f "$hostile_bench" ]; then
+    hostile_status=0
+    bash "$hostile_bench" "$build" || hostile_status=$?
+    if [ "$status" -eq 0 ]; then
+        status=$hostile_status
+    fi
+fi
+
 server_bench="$here/bench-server.sh"
 if [ -f "$server_bench" ]; then
     server_status=0

@@ -54,6 +54,22 @@ BoundedBuffer::Append BoundedBuffer::append(const char* data, qsizetype size) {
     return Append::Ok;
 }
 
+BoundedBuffer::Append BoundedBuffer::expect(std::int64_t size) {
+    if (size > max_) {
+        return Append::TooLarge;
+    }
+    if (size <= data_.capacity()) {
+        return Append::Ok;
+    }
+    const std::int64_t more = size - charged_;
+    if (budget_ && more > 0 && !budget_->take(more)) {
+        return Append::OverBudget;
+    }
+    charged_ = std::max(charged_, size);
+    data_.reserve(static_cast<qsizetype>(size));
+    return Append::Ok;
+}
+
 QByteArray BoundedBuffer::release() {
     charged_ = 0;
     return std::move(data_);

@@ -21,6 +21,8 @@ class BoundedBuffer {
     BoundedBuffer& operator=(const BoundedBuffer&) = delete;
 
     Append append(const char* data, qsizetype size);
+    // Room for exactly this many bytes, when the size is known ahead.
+    Append expect(std::int64_t size);
     qsizetype size() const { return data_.size(); }
     // The bytes, which stay counted in the budget from now on.
     QByteArray release();

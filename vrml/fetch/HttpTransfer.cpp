@@ -107,6 +107,9 @@ void HttpTransfer::onHeaders() {
     const QByteArray encoding = reply_->rawHeader("Content-Encoding").trimmed().toLower();
     const bool identity = encoding.isEmpty() || encoding == "identity";
     total_ = length.isValid() && identity ? length.toLongLong() : -1;
+    if (total_ > 0 && body_.expect(total_) == BoundedBuffer::Append::OverBudget) {
+        fail(budget_->exceededReason());
+    }
 }
 
 // Follows a redirect, or notes an error status; true when the body is wanted.
