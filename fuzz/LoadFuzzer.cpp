@@ -73,9 +73,8 @@ void searchShapes(SoNode* root) {
 void exercise(vrml::Browser& browser) {
     browser.boundingBox();
     browser.setViewportSize(64, 48);
-    for (int i = 0; i < 4; ++i) {
-        browser.mouseMove(QPoint(8 + 16 * i, 8 + 10 * i), Qt::NoButton, Qt::NoModifier);
-    }
+    browser.mouseMove(QPoint(32, 24), Qt::NoButton, Qt::NoModifier);
+    browser.mouseMove(QPoint(8, 40), Qt::NoButton, Qt::NoModifier);
     countPrimitives(browser.renderRoot());
     searchShapes(browser.renderRoot());
 }

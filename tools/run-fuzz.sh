@@ -7,7 +7,7 @@
 # BUILD_DIR/fuzz/found; the corpus it grows stays in BUILD_DIR/fuzz/corpus
 # for the next run. Ends with the executions and the coverage reached.
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 seconds=$2
 jobs=${3:-2}
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -18,8 +18,8 @@ struct BrowserSettings {
     // it over them is skipped with a warning.
     int maxNestingDepth = 4000;              // also once USE and PROTO instances are expanded
     int maxInlineDepth = 32;                 // Inline inside Inline inside ...
-    std::int64_t maxNodes = 10'000'000;      // once USE, PROTO instances and Inlines are expanded
-    std::int64_t maxTriangles = 50'000'000;  // likewise
+    std::int64_t maxNodes = 1'000'000;       // once USE, PROTO instances and Inlines are expanded
+    std::int64_t maxTriangles = 20'000'000;  // likewise
     int maxInlines = 100'000;                // Inline nodes that load a file
     std::int64_t maxWorldBytes = 512LL * 1024 * 1024;  // everything a world fetches, decompressed
     int transitionMs = 800;                            // animated move between viewpoints

@@ -151,7 +151,7 @@ TEST_F(SanitizeCrash, RefusesWorldsThatExpandPastTheLimits) {
                    prev + " ] }\n";
     }
     expectRefused(kV2 + doubled,
-                  "world has more than 10000000 nodes once its USEs and PROTO instances are "
+                  "world has more than 1000000 nodes once its USEs and PROTO instances are "
                   "expanded");
     std::string twice = "PROTO Q0 [ ] { " + kBox + " }\n";
     for (int i = 1; i <= 25; ++i) {
@@ -160,7 +160,7 @@ TEST_F(SanitizeCrash, RefusesWorldsThatExpandPastTheLimits) {
                  prev + " { } ] } }\n";
     }
     expectRefused(kV2 + twice + "Q25 { }\n",
-                  "line 24: PROTO Q21 expands to more than 10000000 nodes");
+                  "line 21: PROTO Q18 expands to more than 1000000 nodes");
 }
 
 TEST_F(SanitizeCrash, CountsExpansionToTheNode) {
