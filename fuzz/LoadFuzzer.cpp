@@ -3,8 +3,6 @@
 // and the geometry check; then what the engine does with a shown world:
 // the inventory, the bounding box, picking under a moving pointer, a walk
 // over every triangle, line and point, and a search.
-#include <Inventor/SoPrimitiveVertex.h>
-#include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoShape.h>
 
@@ -17,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/EngineWalk.h"
 #include "vrml/Browser.h"
 #include "vrml/Engine.h"
 
@@ -39,29 +38,6 @@ vrml::BrowserSettings fuzzSettings() {
     return s;
 }
 
-void countPrimitives(SoNode* root) {
-    std::size_t n = 0;
-    SoCallbackAction walk;
-    walk.addTriangleCallback(
-        SoShape::getClassTypeId(),
-        [](void* data, SoCallbackAction*, const SoPrimitiveVertex*, const SoPrimitiveVertex*,
-           const SoPrimitiveVertex*) { ++*static_cast<std::size_t*>(data); },
-        &n);
-    walk.addLineSegmentCallback(
-        SoShape::getClassTypeId(),
-        [](void* data, SoCallbackAction*, const SoPrimitiveVertex*, const SoPrimitiveVertex*) {
-            ++*static_cast<std::size_t*>(data);
-        },
-        &n);
-    walk.addPointCallback(
-        SoShape::getClassTypeId(),
-        [](void* data, SoCallbackAction*, const SoPrimitiveVertex*) {
-            ++*static_cast<std::size_t*>(data);
-        },
-        &n);
-    walk.apply(root);
-}
-
 void searchShapes(SoNode* root) {
     SoSearchAction search;
     search.setType(SoShape::getClassTypeId());
@@ -75,7 +51,7 @@ void exercise(vrml::Browser& browser) {
     browser.setViewportSize(64, 48);
     browser.mouseMove(QPoint(32, 24), Qt::NoButton, Qt::NoModifier);
     browser.mouseMove(QPoint(8, 40), Qt::NoButton, Qt::NoModifier);
-    countPrimitives(browser.renderRoot());
+    qvtest::walkPrimitives(browser.renderRoot());
     searchShapes(browser.renderRoot());
 }
 

@@ -9,14 +9,11 @@
 //   # expect drawn           the world's bounding box is not empty
 #include <gtest/gtest.h>
 
-#include <Inventor/SoPrimitiveVertex.h>
-#include <Inventor/actions/SoCallbackAction.h>
-#include <Inventor/nodes/SoShape.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
 
+#include "support/EngineWalk.h"
 #include "support/EventLoop.h"
 #include "support/TempDir.h"
 #include "vrml/Browser.h"
@@ -81,30 +78,6 @@ Expectations expectationsOf(const std::string& bytes) {
     return e;
 }
 
-std::size_t walkPrimitives(SoNode* root) {
-    std::size_t n = 0;
-    SoCallbackAction walk;
-    walk.addTriangleCallback(
-        SoShape::getClassTypeId(),
-        [](void* data, SoCallbackAction*, const SoPrimitiveVertex*, const SoPrimitiveVertex*,
-           const SoPrimitiveVertex*) { ++*static_cast<std::size_t*>(data); },
-        &n);
-    walk.addLineSegmentCallback(
-        SoShape::getClassTypeId(),
-        [](void* data, SoCallbackAction*, const SoPrimitiveVertex*, const SoPrimitiveVertex*) {
-            ++*static_cast<std::size_t*>(data);
-        },
-        &n);
-    walk.addPointCallback(
-        SoShape::getClassTypeId(),
-        [](void* data, SoCallbackAction*, const SoPrimitiveVertex*) {
-            ++*static_cast<std::size_t*>(data);
-        },
-        &n);
-    walk.apply(root);
-    return n;
-}
-
 class HostileWorld : public ::testing::TestWithParam<HostileFile> {};
 
 TEST_P(HostileWorld, LoadsOrIsRefusedAndSurvivesTheEngine) {
@@ -143,7 +116,7 @@ TEST_P(HostileWorld, LoadsOrIsRefusedAndSurvivesTheEngine) {
             browser.mouseMove(QPoint(x, y), Qt::NoButton, Qt::NoModifier);
         }
     }
-    walkPrimitives(browser.renderRoot());
+    qvtest::walkPrimitives(browser.renderRoot());
     qvtest::TempDir dir;
     std::string error;
     const bool saved = browser.save(dir.file("saved.wrl"), &error);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "vrml/load/FaceIndices.h"
+#include "vrml/load/IndexFields.h"
 #include "vrml/text/TextFormat.h"
 
 namespace vrml {
@@ -37,17 +38,6 @@ constexpr const char* kRowsDropped =
 constexpr const char* kColoursDropped = "%s: %s colours for %s points; the colours were dropped";
 constexpr const char* kEmptyLetGo = "%s: its %s node holds nothing; it was let go";
 constexpr std::uint64_t kTrianglesPerCharacter = 32;
-
-IndexSpan spanOf(const SoMFInt32& f) {
-    return IndexSpan{f.getValues(0), static_cast<std::size_t>(f.getNum())};
-}
-
-void assign(SoMFInt32& field, const std::vector<std::int32_t>& values) {
-    field.setNum(static_cast<int>(values.size()));
-    if (!values.empty()) {
-        field.setValues(0, static_cast<int>(values.size()), values.data());
-    }
-}
 
 // Entries of the node in an attribute field: points, colours, normals or
 // texture coordinates; -1 when the field holds none.

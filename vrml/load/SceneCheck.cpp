@@ -14,6 +14,7 @@
 
 #include "vrml/load/FaceIndices.h"
 #include "vrml/load/GeometryCheck.h"
+#include "vrml/load/IndexFields.h"
 #include "vrml/load/StateShapeCheck.h"
 #include "vrml/text/ExpansionTally.h"
 

@@ -18,6 +18,7 @@
 
 #include "vrml/load/FaceIndices.h"
 #include "vrml/load/GeometryCheck.h"
+#include "vrml/load/IndexFields.h"
 #include "vrml/text/TextFormat.h"
 
 namespace vrml {
@@ -57,17 +58,6 @@ Counts countsAt(SoState* state, const SoVertexShape* shape) {
         }
     }
     return c;
-}
-
-IndexSpan spanOf(const SoMFInt32& f) {
-    return IndexSpan{f.getValues(0), static_cast<std::size_t>(f.getNum())};
-}
-
-void assign(SoMFInt32& field, const std::vector<std::int32_t>& values) {
-    field.setNum(static_cast<int>(values.size()));
-    if (!values.empty()) {
-        field.setValues(0, static_cast<int>(values.size()), values.data());
-    }
 }
 
 // Entries that name nothing there point at the first entry; with no entries
