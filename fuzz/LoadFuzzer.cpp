@@ -41,7 +41,7 @@ vrml::BrowserSettings fuzzSettings() {
 void searchShapes(SoNode* root) {
     SoSearchAction search;
     search.setType(SoShape::getClassTypeId());
-    search.setInterest(SoSearchAction::ALL);
+    search.setInterest(SoSearchAction::LAST);
     search.setSearchingAll(TRUE);
     search.apply(root);
 }

@@ -730,10 +730,18 @@ struct Browser::Impl {
 
     // The nearest thing of the world or the added nodes under the pointer;
     // the avatar is never in the way.
+    // Every hit is asked for only when the nearest is the avatar: a world of
+    // many copies in one place would make that list huge.
     SoPath* pickPath(QPoint pos, SoRayPickAction& pick) const {
         pick.setPoint(
             SbVec2s(static_cast<short>(pos.x()), static_cast<short>(height - 1 - pos.y())));
         pick.setRadius(2.0f);
+        pick.setPickAll(FALSE);
+        pick.apply(graph.root());
+        const SoPickedPoint* nearest = pick.getPickedPoint();
+        if (nearest == nullptr || !nearest->getPath()->containsNode(graph.avatar())) {
+            return nearest == nullptr ? nullptr : nearest->getPath();
+        }
         pick.setPickAll(TRUE);
         pick.apply(graph.root());
         const SoPickedPointList& hits = pick.getPickedPointList();
