@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <string_view>
 #include <unordered_map>
 
 #include "vrml/load/FaceIndices.h"
@@ -30,7 +29,6 @@ struct TypeFacts {
     bool stateShape = false;  // takes its points from the nodes before it
     bool indexed = false;
     bool isInline = false;
-    int heldOnce = 1;  // references a node of this type has from one parent
 };
 
 class Walk {
@@ -70,8 +68,6 @@ class Walk {
             f.stateShape = type.isDerivedFrom(SoVertexShape::getClassTypeId());
             f.indexed = type.isDerivedFrom(SoIndexedShape::getClassTypeId());
             f.isInline = type.isDerivedFrom(SoVRMLInline::getClassTypeId());
-            // A VRML97 group holds a child both in a field and in its child list.
-            f.heldOnce = std::string_view(type.getName().getString()).starts_with("VRML") ? 2 : 1;
         }
         return f;
     }
@@ -128,9 +124,10 @@ class Walk {
     int visit(SoNode* node) {
         const int id = static_cast<int>(entries_.size());
         const TypeFacts& facts = factsOf(node->getTypeId());
-        // A node held by one parent alone cannot be met again: only the
-        // others are looked up.
-        if (node->getRefCount() > facts.heldOnce) {
+        // A node that one reference holds cannot be met again: only the
+        // others are looked up. (Fresh from the parse, a VRML97 group holds
+        // its children in its field alone.)
+        if (node->getRefCount() > 1) {
             index_.emplace(node, id);
         }
         entries_.push_back(Entry{});

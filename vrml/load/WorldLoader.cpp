@@ -14,6 +14,7 @@
 #include "vrml/load/ExternLinker.h"
 #include "vrml/load/TextureStore.h"
 #include "vrml/load/WorldShare.h"
+#include "vrml/text/ExpansionTally.h"
 #include "vrml/text/LoadSlices.h"
 #include "vrml/text/Sanitizer.h"
 #include "vrml/text/TextFormat.h"
@@ -387,7 +388,10 @@ void WorldLoader::loadResources(SoNode* scene, const std::string& address) {
 void WorldLoader::loadResourcesWithin(const SceneResources& found, const Referrer& from) {
     std::map<SoVRMLInline*, InlineUse> places;
     for (const InlineUse& use : found.inlineUses) {
-        places[use.node] = use;
+        InlineUse& place = places[use.node];
+        place.node = use.node;
+        place.uses = saturatingAdd(place.uses, use.uses);
+        place.depth = std::max(place.depth, use.depth);
     }
     for (SoVRMLInline* node : found.inlines) {
         const auto it = places.find(node);
