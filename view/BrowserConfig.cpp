@@ -45,6 +45,8 @@ vrml::BrowserSettings BrowserSettingsFromConfig() {
         PositiveSetting(*settings, kSettingWorldBytes, s.maxWorldBytes / kMB, kLargestMB) * kMB;
     s.maxNodes = PositiveSetting(*settings, kSettingMaxNodes, s.maxNodes, kLargestMB);
     s.maxTriangles = PositiveSetting(*settings, kSettingMaxTriangles, s.maxTriangles, kLargestMB);
+    s.maxProtoCopies =
+        PositiveSetting(*settings, kSettingMaxProtoCopies, s.maxProtoCopies, kLargestMB);
     s.maxNestingDepth =
         static_cast<int>(PositiveSetting(*settings, kSettingMaxNesting, s.maxNestingDepth));
     s.maxInlines = static_cast<int>(PositiveSetting(*settings, kSettingMaxInlines, s.maxInlines));

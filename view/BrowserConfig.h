@@ -10,6 +10,7 @@ constexpr char kSettingMaxRedirects[] = "browser/maxRedirects";
 constexpr char kSettingWorldBytes[] = "browser/worldMegabytes";
 constexpr char kSettingMaxNodes[] = "browser/maxNodes";
 constexpr char kSettingMaxTriangles[] = "browser/maxTriangles";
+constexpr char kSettingMaxProtoCopies[] = "browser/maxProtoCopies";
 constexpr char kSettingMaxNesting[] = "browser/maxNesting";
 constexpr char kSettingMaxInlines[] = "browser/maxInlines";
 constexpr char kSettingMaxInlineDepth[] = "browser/maxInlineDepth";

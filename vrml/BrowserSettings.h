@@ -20,6 +20,7 @@ struct BrowserSettings {
     int maxInlineDepth = 32;                 // Inline inside Inline inside ...
     std::int64_t maxNodes = 1'000'000;       // once USE, PROTO instances and Inlines are expanded
     std::int64_t maxTriangles = 20'000'000;  // likewise
+    std::int64_t maxProtoCopies = 250'000;   // nodes copied from PROTO bodies, costly to make
     int maxInlines = 100'000;                // Inline nodes that load a file
     std::int64_t maxWorldBytes = 512LL * 1024 * 1024;  // everything a world fetches, decompressed
     int transitionMs = 800;                            // animated move between viewpoints

@@ -38,7 +38,7 @@ TEST(CorpusTotals, PrintsTheLargestMeasures) {
     }
     vrml::initEngine();
     const vrml::BrowserSettings limits;
-    Largest bytes, expanded, nesting, nodes, triangles, depth, inlines;
+    Largest bytes, expanded, copies, nesting, nodes, triangles, depth, inlines;
     for (const qvtest::CorpusFile& file : files) {
         const std::string path = qvtest::corpusFolder() + "/" + file.path;
         QByteArray data = QByteArray::fromStdString(qvtest::readFile(path));
@@ -54,6 +54,7 @@ TEST(CorpusTotals, PrintsTheLargestMeasures) {
             continue;
         }
         expanded.take(s.expansion.nodes, file.path);
+        copies.take(s.expansion.copies, file.path);
         nesting.take(static_cast<std::uint64_t>(s.expansion.depth), file.path);
         const vrml::ParsedDocument parsed =
             vrml::parseDocument(std::move(s.text), s.version, path, {});
@@ -65,6 +66,7 @@ TEST(CorpusTotals, PrintsTheLargestMeasures) {
     std::cout << "largest of one corpus file:\n";
     print("bytes", bytes, limits.maxWorldBytes);
     print("nodes expanded in the text", expanded, limits.maxNodes);
+    print("nodes copied for PROTO instances", copies, limits.maxProtoCopies);
     print("nesting expanded in the text", nesting, limits.maxNestingDepth);
     print("nodes of the scene", nodes, limits.maxNodes);
     print("triangles", triangles, limits.maxTriangles);

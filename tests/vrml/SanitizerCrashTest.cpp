@@ -160,7 +160,7 @@ TEST_F(SanitizeCrash, RefusesWorldsThatExpandPastTheLimits) {
                  prev + " { } ] } }\n";
     }
     expectRefused(kV2 + twice + "Q25 { }\n",
-                  "line 21: PROTO Q18 expands to more than 1000000 nodes");
+                  "world's PROTO instances would have the engine copy more than 250000 nodes");
 }
 
 TEST_F(SanitizeCrash, CountsExpansionToTheNode) {
@@ -187,6 +187,17 @@ TEST_F(SanitizeCrash, CountsExpansionToTheNode) {
     EXPECT_TRUE(vrml::sanitizeVrml(kV2 + nested, limits).ok);
     limits.maxDepth = 6;
     expectRefused(kV2 + nested, "nests deeper than 6 levels once", limits);
+
+    // A body of three nodes, copied for R where R is declared and for each
+    // of two instances: nine copies.
+    const std::string copied = "PROTO P [ ] { Group { children [ " + kBox +
+                               " ] } }\nPROTO R [ ] { Group { children [ P { } ] } }\n"
+                               "Group { children [ P { } P { } ] }\n";
+    limits = {};
+    limits.maxProtoCopies = 9;
+    EXPECT_TRUE(vrml::sanitizeVrml(kV2 + copied, limits).ok);
+    limits.maxProtoCopies = 8;
+    expectRefused(kV2 + copied, "copy more than 8 nodes", limits);
 }
 
 TEST_F(SanitizeCrash, EmptiesAProtoThatDeclaresOnlyProtos) {

@@ -3,6 +3,9 @@
 // depth and Inlines that hold with every Inline counted where it is used.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "BrowserFixture.h"
 #include "support/HttpTestServer.h"
 #include "support/Images.h"
@@ -148,11 +151,16 @@ TEST_F(WorldLimitsTest, WorldsOverALimitAreRefusedWithTheLimitNamed) {
 }
 
 // Loaded side by side, two files that inline each other would each be
-// shown inside the other.
+// shown inside the other: the link that would close the loop is refused.
 TEST_F(WorldLimitsTest, SharedInlinesNeverMakeALoop) {
     server.on("/x.wrl", vrmlReply(kBox + "Inline { url \"y.wrl\" }\n"));
-    server.on("/y.wrl",
-              vrmlReply("Transform { translation 4 0 0 children Inline { url \"x.wrl\" } }\n"));
+    // y comes later, so that x has its scene when y asks for it.
+    const HttpReply y =
+        vrmlReply("Transform { translation 4 0 0 children Inline { url \"x.wrl\" } }\n");
+    server.on("/y.wrl", [y](const qvtest::HttpRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return y;
+    });
     server.on("/w.wrl", vrmlReply("Inline { url \"x.wrl\" }\nInline { url \"y.wrl\" }\n"));
     ASSERT_TRUE(load(server.url("/w.wrl")));
     EXPECT_TRUE(warned("include itself"));

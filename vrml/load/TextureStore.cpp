@@ -67,7 +67,8 @@ std::unique_ptr<SbImage> toEngineImage(const QImage& decoded) {
 struct TextureStore::Entry {
     enum class State { Fetching, Ready, Failed } state = State::Fetching;
     std::unique_ptr<SbImage> image;
-    std::string error;
+    std::string error;                       // why it failed, or a note on the image (scaled down)
+    bool told = false;                       // the note reached someone who asked
     std::vector<SoVRMLImageTexture*> nodes;  // waiting, referenced
 };
 
@@ -198,6 +199,7 @@ void TextureStore::arrived(const std::string& address, bool ok, const SbImage* i
             done.push_back(id);
         }
     }
+    e.told = !done.empty();
     for (std::uint64_t id : done) {
         auto it = waiting_.find(id);
         if (it == waiting_.end()) {
@@ -218,7 +220,13 @@ std::uint64_t TextureStore::request(const std::string& address, Done done,
         it = entries_.end();
     }
     if (it != entries_.end() && it->second->state == Entry::State::Ready) {
-        waiting_[id] = {address, std::move(done)};
+        // An image fetched while its world was parsed: its note is told once.
+        Entry& e = *it->second;
+        std::string note = e.told ? std::string() : e.error;
+        e.told = true;
+        waiting_[id] = {address, [done = std::move(done), note](bool ok, const std::string&) {
+                            done(ok, note);
+                        }};
         // Answer from the event loop, as for a fetch.
         QMetaObject::invokeMethod(
             this,

@@ -159,6 +159,15 @@ void WorldLoader::load(const std::string& address, std::function<void(LoadedDocu
     startDocument(job);
 }
 
+// The pre-pass within the world's limits.
+SanitizeOptions WorldLoader::limitedOptions() const {
+    SanitizeOptions options;
+    options.maxDepth = settings_.maxNestingDepth;
+    options.maxNodes = static_cast<std::uint64_t>(settings_.maxNodes);
+    options.maxProtoCopies = static_cast<std::uint64_t>(settings_.maxProtoCopies);
+    return options;
+}
+
 ParseRules WorldLoader::rulesFor(const Job& job) const {
     ParseRules rules;
     rules.mayReadLocal = !isRemote(job.base);
@@ -224,9 +233,7 @@ void WorldLoader::documentFetched(const std::shared_ptr<Job>& job, const FetchRe
         return;
     }
     job->base = r.finalAddress.empty() ? job->address : splitFragment(r.finalAddress).first;
-    SanitizeOptions options;
-    options.maxDepth = settings_.maxNestingDepth;
-    options.maxNodes = static_cast<std::uint64_t>(settings_.maxNodes);
+    SanitizeOptions options = limitedOptions();
     options.readHeaderless = true;
     const std::string_view bytes(r.data.constData(), static_cast<std::size_t>(r.data.size()));
     job->bytes = bytes.size();
@@ -602,9 +609,7 @@ LoadedDocument WorldLoader::parseFragment(const std::string& text, const std::st
     LoadedDocument doc;
     doc.address = baseAddress;
     const std::string full = text.rfind("#VRML", 0) == 0 ? text : std::string(kHeader) + text;
-    SanitizeOptions options;
-    options.maxDepth = settings_.maxNestingDepth;
-    options.maxNodes = static_cast<std::uint64_t>(settings_.maxNodes);
+    SanitizeOptions options = limitedOptions();
     SanitizeResult s = sanitizeVrml(full, options);
     if (!s.ok) {
         doc.error = kTextUnreadable + s.error;

@@ -24,6 +24,7 @@ class Fetcher;
 struct FetchResult;
 struct WorldShare;
 struct ParseRules;
+struct SanitizeOptions;
 
 // A parsed scene, held by reference.
 class SceneRef {
@@ -89,6 +90,7 @@ class WorldLoader : public QObject {
     };
     Fetcher& fetcherFor(const Job& job);
     ParseRules rulesFor(const Job& job) const;
+    SanitizeOptions limitedOptions() const;
     bool current(const std::shared_ptr<Job>& job) const;
     void startDocument(std::shared_ptr<Job> job);
     void documentFetched(const std::shared_ptr<Job>& job, const FetchResult& r);

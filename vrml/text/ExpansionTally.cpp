@@ -28,6 +28,7 @@ void ExpansionTally::beginNode(int depth, const Expansion* protoBody) {
     o.base = depth;
     o.sum.nodes = 1;
     o.sum.depth = 1;  // its braces
+    o.sum.made = 1;
     o.body = protoBody;
     open_.push_back(o);
 }
@@ -40,6 +41,8 @@ Expansion ExpansionTally::endNode(int defId) {
         // they count as if they stood below its deepest point.
         o.sum.nodes = saturatingAdd(o.sum.nodes, o.body->nodes);
         o.sum.depth = addDepth(o.sum.depth, o.body->depth);
+        o.sum.made = saturatingAdd(o.sum.made, o.body->made);
+        o.sum.copies = saturatingAdd(o.sum.copies, o.body->made);
     }
     if (defId >= 0) {
         if (static_cast<std::size_t>(defId) >= defs_.size()) {
@@ -55,7 +58,10 @@ void ExpansionTally::use(int defId, int depth) {
     if (defId < 0 || static_cast<std::size_t>(defId) >= defs_.size()) {
         return;
     }
-    addInto(open_.empty() ? top_ : open_.back(), depth, defs_[static_cast<std::size_t>(defId)]);
+    Expansion walked = defs_[static_cast<std::size_t>(defId)];
+    walked.made = 0;  // the same nodes again
+    walked.copies = 0;
+    addInto(open_.empty() ? top_ : open_.back(), depth, walked);
 }
 
 void ExpansionTally::beginBody(int depth) {
@@ -70,6 +76,7 @@ Expansion ExpansionTally::endBody() {
     const Open o = open_.back();
     open_.pop_back();
     --bodies_;
+    declaredCopies_ = saturatingAdd(declaredCopies_, o.sum.copies);
     return o.sum;
 }
 
@@ -79,8 +86,10 @@ bool ExpansionTally::insideBody() const {
 
 Expansion ExpansionTally::openTotal() const {
     Expansion total = top_.sum;
+    total.copies = saturatingAdd(total.copies, declaredCopies_);
     for (const Open& o : open_) {
         total.nodes = saturatingAdd(total.nodes, o.sum.nodes);
+        total.copies = saturatingAdd(total.copies, o.sum.copies);
     }
     if (!open_.empty()) {
         total.depth = std::max(total.depth, addDepth(open_.back().base, open_.back().sum.depth));
@@ -90,6 +99,8 @@ Expansion ExpansionTally::openTotal() const {
 
 void ExpansionTally::addInto(Open& parent, int at, const Expansion& part) {
     parent.sum.nodes = saturatingAdd(parent.sum.nodes, part.nodes);
+    parent.sum.made = saturatingAdd(parent.sum.made, part.made);
+    parent.sum.copies = saturatingAdd(parent.sum.copies, part.copies);
     parent.sum.depth = std::max(parent.sum.depth, addDepth(at - parent.base, part.depth));
 }
 

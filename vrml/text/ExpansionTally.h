@@ -10,8 +10,10 @@
 namespace vrml {
 
 struct Expansion {
-    std::uint64_t nodes = 0;
-    int depth = 0;  // nesting levels from where it starts to its deepest point
+    std::uint64_t nodes = 0;   // as the engine's actions walk them: a USE counts again
+    int depth = 0;             // nesting levels from where it starts to its deepest point
+    std::uint64_t made = 0;    // nodes the engine makes of it: a USE makes none
+    std::uint64_t copies = 0;  // of those, copied from PROTO bodies (the costly kind)
 };
 
 class ExpansionTally {
@@ -29,7 +31,9 @@ class ExpansionTally {
 
     bool insideBody() const;  // the absolute depth of what is open is not known yet
     // What is open adds up to, from the start of the world: nodes of the
-    // world so far and the depth of the innermost open node's deepest point.
+    // world so far, the depth of the innermost open node's deepest point,
+    // and every copy the engine makes, those for the PROTO bodies included
+    // (a body's own instances are made where it is declared).
     Expansion openTotal() const;
 
   private:
@@ -45,6 +49,7 @@ class ExpansionTally {
     std::vector<Open> open_;
     std::vector<Expansion> defs_;  // by DEF id
     int bodies_ = 0;
+    std::uint64_t declaredCopies_ = 0;  // made for the bodies of PROTOs as they are declared
 };
 
 // a + b, and a * b, held at the largest value instead of wrapping.

@@ -51,7 +51,8 @@ using ExternResolver = std::function<ExternVerdict(const ProtoOutline& declarati
 
 struct SanitizeOptions {
     int maxDepth = 4000;  // nesting of { and [, also once USE and PROTO instances are expanded
-    std::uint64_t maxNodes = 1'000'000;     // nodes once USE and PROTO instances are expanded
+    std::uint64_t maxNodes = 1'000'000;      // nodes once USE and PROTO instances are expanded
+    std::uint64_t maxProtoCopies = 250'000;  // nodes copied from PROTO bodies for their instances
     std::size_t maxTokenBytes = 64 * 1024;  // a longer identifier or unterminated string is refused
     std::size_t maxStringBytes = 16 * 1024 * 1024;  // a longer terminated string is refused
     std::size_t maxNumberBytes = 256;               // a longer number is refused

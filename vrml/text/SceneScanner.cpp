@@ -43,6 +43,8 @@ constexpr const char* kTooManyNodes =
 constexpr const char* kExpandsTooDeep =
     "world nests deeper than %s levels once its USEs and PROTO instances are expanded";
 constexpr const char* kProtoTooLarge = "line %s: PROTO %s expands to more than %s nodes";
+constexpr const char* kTooManyCopies =
+    "world's PROTO instances would have the engine copy more than %s nodes";
 constexpr const char* kProtoTooDeep = "line %s: PROTO %s nests deeper than %s levels once expanded";
 constexpr const char* kGivenAgain = "field %s of %s given again; the earlier value skipped";
 constexpr const char* kNotFinite = "%s of %s is not a finite number; its default is used";
@@ -366,6 +368,7 @@ void SceneScanner::closeProtoBody(const Token& t) {
     proto->end = t.end;
     proto->expansion = tally_.endBody();
     closeNodelessBody(*proto, t);
+    checkExpansion();
     if (proto->expansion.nodes > options_.maxNodes) {
         refuse(fillIn(kProtoTooLarge, {std::to_string(proto->line), proto->name,
                                        std::to_string(options_.maxNodes)}));
@@ -388,10 +391,14 @@ void SceneScanner::closeNode() {
 }
 
 void SceneScanner::checkExpansion() {
+    const Expansion total = tally_.openTotal();
+    if (total.copies > options_.maxProtoCopies) {
+        refuse(fillIn(kTooManyCopies, {std::to_string(options_.maxProtoCopies)}));
+        return;
+    }
     if (tally_.insideBody()) {
         return;
     }
-    const Expansion total = tally_.openTotal();
     if (total.nodes > options_.maxNodes) {
         refuse(fillIn(kTooManyNodes, {std::to_string(options_.maxNodes)}));
     } else if (total.depth > options_.maxDepth) {
