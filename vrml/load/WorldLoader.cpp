@@ -86,7 +86,8 @@ struct WorldLoader::SharedDoc {
     enum class State { Loading, Ready, Failed };
     State state = State::Loading;
     SceneRef scene;
-    Referrer from;  // of the Inline that asked first: its Inlines are inside that
+    Referrer from;             // of the Inline that asked first: its Inlines are inside that
+    bool refusalTold = false;  // an Inline that would pass a limit with it was reported
     std::vector<std::pair<InlineWatch*, std::uint64_t>> waiting;  // with the load they wait for
 };
 
@@ -550,10 +551,13 @@ void WorldLoader::docArrived(const std::string& doc, LoadedDocument loaded,
 
 // Shows the shared scene in the Inline, unless the world would then include
 // itself or pass a limit.
-bool WorldLoader::attach(InlineWatch& watch, const SharedDoc& shared) {
+bool WorldLoader::attach(InlineWatch& watch, SharedDoc& shared) {
     std::string reason;
     if (!shownWorld_->tally.link(watch.from.address, watch.place, watch.shown, &reason)) {
-        warn(fillIn(kInlineSkipped, {watch.shown, reason}));
+        if (!shared.refusalTold) {
+            shared.refusalTold = true;
+            warn(fillIn(kInlineSkipped, {watch.shown, reason}));
+        }
         return false;
     }
     watch.node->setFullURLName(watch.shown.c_str());

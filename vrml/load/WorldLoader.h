@@ -106,7 +106,7 @@ class WorldLoader : public QObject {
     bool countInline(InlineWatch& watch, const std::string& doc);
     SharedDoc& sharedDoc(const std::string& doc, const Referrer& from);
     void docArrived(const std::string& doc, LoadedDocument loaded, const SceneResources& found);
-    bool attach(InlineWatch& watch, const SharedDoc& shared);
+    bool attach(InlineWatch& watch, SharedDoc& shared);
     void inlineDone(InlineWatch& watch);
     static void inlineUrlChanged(void* data, SoSensor* sensor);
     void requestImages(const std::vector<std::string>& images, bool mayReadLocal);
