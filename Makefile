@@ -12,33 +12,55 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 2
 
-.PHONY: deps build run test test-build bench fuzz clean format
+.PHONY: all deps test-deps build run test test-build bench fuzz deb check-deb clean format
+
+# `make` builds and installs nothing; `make deps` installs what building and
+# running need, `make test` also what only the tests need.
+all: build
 
 deps:
 	@tools/install-deps.sh
 
-build: deps
+test-deps:
+	@tools/install-deps.sh --tests
+
+build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: deps
+	$(MAKE) build
 	tools/with-display.sh $(BUILD)/out/quorvane $(WORLD)
 
-test-build: deps
+test-build:
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
+# The Debian package, from a release build of its own.
+deb:
+	@tools/install-deps.sh --package
+	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
+	cmake --build build-deb -j $(JOBS)
+	cd build-deb && cpack -G DEB
+
+# The package installed into a fresh Debian 12 root and run there (as root;
+# needs debootstrap, lintian and the network to Debian's mirror).
+check-deb: deb
+	tools/check-deb.sh
+
 # Every test once, on a virtual display of the run's own.
-test: test-build
+test: test-deps
+	$(MAKE) test-build
 	tools/run-tests.sh $(TEST_BUILD) -j $(JOBS)
 
-bench: build
+bench: deps
+	$(MAKE) build
 	tools/with-display.sh tools/run-bench.sh $(BUILD)
 
 # The load path under libFuzzer with AddressSanitizer and UBSan, built with
 # clang: make fuzz FUZZ_SECONDS=1800
 fuzz:
-	@tools/install-deps.sh fuzz
+	@tools/install-deps.sh --fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
 		-DCMAKE_CXX_COMPILER=clang++-14 -DQV_FUZZ=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target quorvane-fuzz-load
@@ -48,4 +70,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) build-deb

@@ -13,7 +13,6 @@ namespace {
 
 // Every glyph is drawn on a 16 x 15 grid.
 constexpr QSizeF kGrid(16, 15);
-const QColor kInk(40, 40, 40);
 const QColor kPaper(250, 250, 250);
 const QColor kRed(200, 30, 30);
 const QColor kGreen(30, 150, 50);
@@ -21,11 +20,11 @@ const QColor kBlue(40, 80, 190);
 const QColor kYellow(240, 200, 40);
 const QColor kBrown(150, 100, 50);
 
-QPen InkPen(const QColor& color = kInk, qreal width = 1.0) {
+QPen InkPen(const QColor& color, qreal width = 1.0) {
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-void Page(QPainter& p, QRectF r) {
+void Page(QPainter& p, const QColor& ink, QRectF r) {
     QPainterPath path;
     path.moveTo(r.topLeft());
     path.lineTo(r.right() - 3, r.top());
@@ -33,19 +32,19 @@ void Page(QPainter& p, QRectF r) {
     path.lineTo(r.bottomRight());
     path.lineTo(r.bottomLeft());
     path.closeSubpath();
-    p.setPen(InkPen());
+    p.setPen(InkPen(ink));
     p.setBrush(kPaper);
     p.drawPath(path);
 }
 
-void DrawRecord(QPainter& p) {
+void DrawRecord(QPainter& p, const QColor& /*ink*/) {
     p.setPen(InkPen(QColor(90, 0, 0)));
     p.setBrush(kRed);
     p.drawEllipse(QPointF(8, 7.5), 5.5, 5.5);
 }
 
-void DrawCapture(QPainter& p) {
-    p.setPen(InkPen());
+void DrawCapture(QPainter& p, const QColor& ink) {
+    p.setPen(InkPen(ink));
     p.setBrush(QColor(120, 120, 130));
     p.drawRoundedRect(QRectF(1.5, 4.5, 13, 9), 1.5, 1.5);
     p.drawRect(QRectF(5.5, 2.5, 5, 2));
@@ -53,12 +52,12 @@ void DrawCapture(QPainter& p) {
     p.drawEllipse(QPointF(8, 9), 3, 3);
 }
 
-void DrawNew(QPainter& p) {
-    Page(p, QRectF(3.5, 1.5, 9, 12));
+void DrawNew(QPainter& p, const QColor& ink) {
+    Page(p, ink, QRectF(3.5, 1.5, 9, 12));
 }
 
-void DrawOpen(QPainter& p) {
-    p.setPen(InkPen());
+void DrawOpen(QPainter& p, const QColor& ink) {
+    p.setPen(InkPen(ink));
     p.setBrush(kYellow.darker(115));
     p.drawRect(QRectF(1.5, 3.5, 12, 9));
     p.setBrush(kYellow);
@@ -66,8 +65,8 @@ void DrawOpen(QPainter& p) {
     p.drawPolygon(lid);
 }
 
-void DrawSave(QPainter& p) {
-    p.setPen(InkPen());
+void DrawSave(QPainter& p, const QColor& ink) {
+    p.setPen(InkPen(ink));
     p.setBrush(kBlue);
     p.drawRect(QRectF(2.5, 1.5, 11, 12));
     p.setBrush(kPaper);
@@ -76,8 +75,8 @@ void DrawSave(QPainter& p) {
     p.drawRect(QRectF(5.5, 9.5, 5, 4));
 }
 
-void DrawCut(QPainter& p) {
-    p.setPen(InkPen(kInk, 1.2));
+void DrawCut(QPainter& p, const QColor& ink) {
+    p.setPen(InkPen(ink, 1.2));
     p.drawLine(QPointF(4, 1), QPointF(10, 10));
     p.drawLine(QPointF(12, 1), QPointF(6, 10));
     p.setBrush(Qt::NoBrush);
@@ -85,30 +84,30 @@ void DrawCut(QPainter& p) {
     p.drawEllipse(QPointF(11.5, 11.5), 2.2, 2.2);
 }
 
-void DrawCopy(QPainter& p) {
-    Page(p, QRectF(1.5, 1.5, 8, 10));
-    Page(p, QRectF(6.5, 3.5, 8, 10));
+void DrawCopy(QPainter& p, const QColor& ink) {
+    Page(p, ink, QRectF(1.5, 1.5, 8, 10));
+    Page(p, ink, QRectF(6.5, 3.5, 8, 10));
 }
 
-void DrawPaste(QPainter& p) {
-    p.setPen(InkPen());
+void DrawPaste(QPainter& p, const QColor& ink) {
+    p.setPen(InkPen(ink));
     p.setBrush(kBrown);
     p.drawRect(QRectF(1.5, 2.5, 10, 11));
     p.setBrush(QColor(190, 190, 190));
     p.drawRect(QRectF(4.5, 1.5, 4, 2));
-    Page(p, QRectF(6.5, 5.5, 8, 9));
+    Page(p, ink, QRectF(6.5, 5.5, 8, 9));
 }
 
-void DrawPrint(QPainter& p) {
-    p.setPen(InkPen());
-    Page(p, QRectF(4.5, 1.5, 7, 5));
+void DrawPrint(QPainter& p, const QColor& ink) {
+    p.setPen(InkPen(ink));
+    Page(p, ink, QRectF(4.5, 1.5, 7, 5));
     p.setBrush(QColor(170, 170, 175));
     p.drawRect(QRectF(1.5, 6.5, 13, 5));
     p.setBrush(kPaper);
     p.drawRect(QRectF(4.5, 10.5, 7, 3));
 }
 
-void DrawAbout(QPainter& p) {
+void DrawAbout(QPainter& p, const QColor& /*ink*/) {
     p.setPen(InkPen(kBlue.darker()));
     p.setBrush(kBlue);
     p.drawEllipse(QPointF(8, 7.5), 6.5, 6.5);
@@ -120,16 +119,16 @@ void DrawAbout(QPainter& p) {
     p.drawText(QRectF(0, 0, 16, 15), Qt::AlignCenter, "?");
 }
 
-void DrawHeadlight(QPainter& p) {
-    p.setPen(InkPen());
+void DrawHeadlight(QPainter& p, const QColor& ink) {
+    p.setPen(InkPen(ink));
     p.setBrush(kYellow);
     p.drawEllipse(QPointF(8, 6), 4.5, 4.5);
     p.setBrush(QColor(160, 160, 160));
     p.drawRect(QRectF(6, 10.5, 4, 3));
 }
 
-void DrawHome(QPainter& p) {
-    p.setPen(InkPen());
+void DrawHome(QPainter& p, const QColor& ink) {
+    p.setPen(InkPen(ink));
     p.setBrush(kRed);
     p.drawPolygon(QPolygonF{{1, 8}, {8, 1.5}, {15, 8}});
     p.setBrush(kPaper);
@@ -147,15 +146,15 @@ void Arrowhead(QPainter& p, QPointF tip, qreal angleDegrees, const QColor& color
     p.drawPolygon(QPolygonF{tip, tip - back * 4 + side * 2.5, tip - back * 4 - side * 2.5});
 }
 
-void DrawReload(QPainter& p) {
+void DrawReload(QPainter& p, const QColor& /*ink*/) {
     p.setPen(InkPen(kGreen, 2));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(2.5, 2, 11, 11), 60 * 16, 270 * 16);
     Arrowhead(p, QPointF(12.5, 1.5), 20, kGreen);
 }
 
-void DrawLastView(QPainter& p) {
-    p.setPen(InkPen());
+void DrawLastView(QPainter& p, const QColor& ink) {
+    p.setPen(InkPen(ink));
     p.setBrush(kPaper);
     QPainterPath eye;
     eye.moveTo(1, 7.5);
@@ -166,13 +165,13 @@ void DrawLastView(QPainter& p) {
     p.drawEllipse(QPointF(8, 7.5), 2.5, 2.5);
 }
 
-void DrawPlay(QPainter& p) {
+void DrawPlay(QPainter& p, const QColor& /*ink*/) {
     p.setPen(InkPen(kGreen.darker()));
     p.setBrush(kGreen);
     p.drawPolygon(QPolygonF{{4, 2}, {13, 7.5}, {4, 13}});
 }
 
-void DrawLoop(QPainter& p) {
+void DrawLoop(QPainter& p, const QColor& /*ink*/) {
     p.setPen(InkPen(kBlue, 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(1.5, 3.5, 13, 8));
@@ -182,8 +181,8 @@ void DrawLoop(QPainter& p) {
     p.drawPolygon(QPolygonF{{6, 5.5}, {10.5, 7.5}, {6, 9.5}});
 }
 
-void DrawRecordView(QPainter& p) {
-    p.setPen(InkPen());
+void DrawRecordView(QPainter& p, const QColor& ink) {
+    p.setPen(InkPen(ink));
     p.setBrush(kRed);
     QPainterPath pin;
     pin.addEllipse(QPointF(8, 5.5), 4, 4);
@@ -193,15 +192,15 @@ void DrawRecordView(QPainter& p) {
     p.drawEllipse(QPointF(8, 5.5), 1.5, 1.5);
 }
 
-void DrawSearch(QPainter& p) {
-    p.setPen(InkPen(kInk, 1.3));
+void DrawSearch(QPainter& p, const QColor& ink) {
+    p.setPen(InkPen(ink, 1.3));
     p.setBrush(QColor(190, 220, 250));
     p.drawEllipse(QPointF(6.5, 6), 4.5, 4.5);
     p.setPen(InkPen(kBrown, 2.5));
     p.drawLine(QPointF(10, 9.5), QPointF(14, 13.5));
 }
 
-void DrawHud(QPainter& p) {
+void DrawHud(QPainter& p, const QColor& /*ink*/) {
     p.setPen(InkPen(kGreen.darker(), 1.2));
     p.setBrush(QColor(20, 40, 30));
     p.drawRect(QRectF(1.5, 2.5, 13, 10));
@@ -210,13 +209,13 @@ void DrawHud(QPainter& p) {
     p.drawLine(QPointF(4, 7.5), QPointF(12, 7.5));
 }
 
-void DrawRemember(QPainter& p) {
-    p.setPen(InkPen());
+void DrawRemember(QPainter& p, const QColor& ink) {
+    p.setPen(InkPen(ink));
     p.setBrush(kBlue);
     p.drawPolygon(QPolygonF{{4, 1.5}, {12, 1.5}, {12, 14}, {8, 10}, {4, 14}});
 }
 
-void DrawFigure(QPainter& p) {
+void DrawFigure(QPainter& p, const QColor& /*ink*/) {
     QRadialGradient shade(QPointF(6, 5), 8);
     shade.setColorAt(0, QColor(255, 255, 200));
     shade.setColorAt(1, kYellow.darker(140));
@@ -225,26 +224,26 @@ void DrawFigure(QPainter& p) {
     p.drawEllipse(QPointF(8, 7.5), 6, 6);
 }
 
-void DrawFlyAround(QPainter& p) {
+void DrawFlyAround(QPainter& p, const QColor& ink) {
     p.setPen(Qt::NoPen);
     p.setBrush(kBlue);
     p.drawEllipse(QPointF(8, 7.5), 3, 3);
-    p.setPen(InkPen(kInk, 1.2));
+    p.setPen(InkPen(ink, 1.2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(0.5, 4.5, 15, 6));
     Arrowhead(p, QPointF(14, 9.5), 150, kRed);
 }
 
-void DrawRayHit(QPainter& p) {
+void DrawRayHit(QPainter& p, const QColor& ink) {
     p.setPen(InkPen(kRed));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(11, 7.5), 4, 4);
     p.drawEllipse(QPointF(11, 7.5), 1.5, 1.5);
-    p.setPen(InkPen(kInk, 1.2));
+    p.setPen(InkPen(ink, 1.2));
     p.drawLine(QPointF(1, 13), QPointF(10, 8.5));
 }
 
-void DrawTerrain(QPainter& p) {
+void DrawTerrain(QPainter& p, const QColor& /*ink*/) {
     p.setPen(InkPen(kGreen.darker()));
     p.setBrush(kGreen);
     p.drawPolygon(QPolygonF{{0.5, 13.5}, {5.5, 4}, {8.5, 9}, {11, 6}, {15.5, 13.5}});
@@ -253,35 +252,37 @@ void DrawTerrain(QPainter& p) {
     p.drawPolygon(QPolygonF{{4.3, 6.2}, {5.5, 4}, {6.7, 6.2}});
 }
 
-void DrawOption(QPainter& p) {
+void DrawOption(QPainter& p, const QColor& ink) {
     QPolygonF gear;
     for (int i = 0; i < 16; ++i) {
         const qreal r = (i % 2 == 0) ? 7.0 : 4.8;
         const qreal a = i * M_PI / 8;
         gear << QPointF(8 + r * std::cos(a), 7.5 + r * std::sin(a));
     }
-    p.setPen(InkPen());
+    p.setPen(InkPen(ink));
     p.setBrush(QColor(150, 150, 160));
     p.drawPolygon(gear);
     p.setBrush(kPaper);
     p.drawEllipse(QPointF(8, 7.5), 2, 2);
 }
 
-void DrawGo(QPainter& p) {
+void DrawGo(QPainter& p, const QColor& /*ink*/) {
     p.setPen(InkPen(kGreen.darker()));
     p.setBrush(kGreen);
     p.drawPolygon(QPolygonF{{1, 5}, {8, 5}, {8, 1.5}, {15, 7.5}, {8, 13.5}, {8, 10}, {1, 10}});
 }
 
-void DrawPlaceholder(QPainter& p) {
-    p.setPen(InkPen());
+void DrawPlaceholder(QPainter& p, const QColor& ink) {
+    p.setPen(InkPen(ink));
     p.setBrush(kPaper);
     p.drawRect(QRectF(1.5, 4.5, 13, 6));
 }
 
+using GlyphDraw = void (*)(QPainter&, const QColor& ink);
+
 struct Glyph {
     unsigned id;
-    void (*draw)(QPainter&);
+    GlyphDraw draw;
 };
 
 constexpr Glyph kGlyphs[] = {
@@ -304,7 +305,7 @@ constexpr Glyph kGlyphs[] = {
     {ID_CHANGE_SKY, DrawFlyAround},
 };
 
-void (*GlyphOf(unsigned id))(QPainter&) {
+GlyphDraw GlyphOf(unsigned id) {
     for (const Glyph& glyph : kGlyphs) {
         if (glyph.id == id) {
             return glyph.draw;
@@ -312,6 +313,30 @@ void (*GlyphOf(unsigned id))(QPainter&) {
     }
     return DrawPlaceholder;
 }
+
+// The desktop theme's icons that mean what the command does.
+struct ThemeName {
+    unsigned id;
+    const char* name;
+};
+
+constexpr ThemeName kThemeNames[] = {
+    {ID_FILE_NEW, "document-new"},
+    {ID_FILE_OPEN, "document-open"},
+    {ID_FILE_SAVE, "document-save"},
+    {ID_EDIT_CUT, "edit-cut"},
+    {ID_EDIT_COPY, "edit-copy"},
+    {ID_EDIT_PASTE, "edit-paste"},
+    {ID_FILE_PRINT, "document-print"},
+    {ID_APP_ABOUT, "help-about"},
+    {ID_GO_HOME, "go-home"},
+    {ID_RELOAD, "view-refresh"},
+    {ID_PLAY_TOUR, "media-playback-start"},
+    {ID_VCR_RECORD, "media-record"},
+    {ID_SEARCH, "edit-find"},
+    {ID_ADDRESS_GO, "go-jump"},
+    {ID_CAPTURE_SCREEN, "camera-photo"},
+};
 
 QPixmap BlankPixmap(QSize size) {
     const qreal ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
@@ -322,39 +347,53 @@ QPixmap BlankPixmap(QSize size) {
 }
 
 // A glyph scaled into rect of the painter.
-void DrawGlyphIn(QPainter& p, unsigned id, const QRectF& rect) {
+void DrawGlyphIn(QPainter& p, unsigned id, const QRectF& rect, const QColor& ink) {
     p.save();
     p.translate(rect.topLeft());
     p.scale(rect.width() / kGrid.width(), rect.height() / kGrid.height());
-    GlyphOf(id)(p);
+    GlyphOf(id)(p, ink);
     p.restore();
 }
 
 // Vertical-bar image: a small glyph, then the caption.
-void DrawCaptioned(QPainter& p, unsigned id, const char* caption, QSize size) {
+void DrawCaptioned(QPainter& p, unsigned id, const char* caption, QSize size, const QColor& ink) {
     const qreal h = size.height();
-    DrawGlyphIn(p, id, QRectF(1, 0.5, h * kGrid.width() / kGrid.height() - 1, h - 1));
+    DrawGlyphIn(p, id, QRectF(1, 0.5, h * kGrid.width() / kGrid.height() - 1, h - 1), ink);
     QFont font = p.font();
     font.setPixelSize(qMax(8, size.height() - 4));
     font.setBold(true);
     p.setFont(font);
-    p.setPen(kInk);
+    p.setPen(ink);
     p.drawText(QRectF(h + 2, 0, size.width() - h - 2, h), Qt::AlignLeft | Qt::AlignVCenter,
                caption);
 }
 
 }  // namespace
 
-QPixmap ButtonImage(unsigned id, QSize size) {
+QPixmap ButtonImage(unsigned id, QSize size, const QPalette& palette) {
+    const QColor ink = palette.color(QPalette::ButtonText);
     QPixmap pixmap = BlankPixmap(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     if (const char* caption = VertBarCaption(id)) {
-        DrawCaptioned(p, id, caption, size);
+        DrawCaptioned(p, id, caption, size, ink);
     } else {
-        DrawGlyphIn(p, id, QRectF(QPointF(0, 0), QSizeF(size)));
+        DrawGlyphIn(p, id, QRectF(QPointF(0, 0), QSizeF(size)), ink);
     }
     return pixmap;
+}
+
+QIcon ButtonIcon(unsigned id, QSize size, const QPalette& palette) {
+    QIcon drawn(ButtonImage(id, size, palette));
+    if (VertBarCaption(id) != nullptr) {
+        return drawn;  // the caption is part of the image
+    }
+    for (const ThemeName& theme : kThemeNames) {
+        if (theme.id == id) {
+            return QIcon::fromTheme(theme.name, drawn);
+        }
+    }
+    return drawn;
 }
 
 QPixmap AppIconPixmap(int size) {

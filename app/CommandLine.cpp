@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <QCommandLineParser>
+#include <QDir>
 #include <QRegularExpression>
+#include <QUrl>
 
 #ifndef QV_VERSION
 #define QV_VERSION "0.0.0"
@@ -12,28 +15,35 @@ using Shell = CCommandLineInfo::Shell;
 
 constexpr int kMaxCaptureSide = 16384;
 constexpr char kHelp[] =
-    "Usage: quorvane [FILE]\n"
+    "Usage: quorvane [WORLD...]\n"
     "       quorvane --capture-to OUT.png [--size WxH] WORLD\n"
+    "       quorvane --register-desktop\n"
     "\n"
     "A 3D web browser for VRML97 worlds.\n"
     "\n"
-    "  FILE                 a world file (.wrl) to open\n"
+    "  WORLD                a world to open: a file (.wrl, .wrz, .wrl.gz), a\n"
+    "                       file: URL or an http: or https: address; a window\n"
+    "                       already open takes the worlds\n"
     "  --capture-to OUT.png load WORLD, draw one frame from its viewpoint and\n"
     "                       write it to OUT.png (or a .bmp bitmap) without\n"
     "                       showing a window\n"
     "  --size WxH           size of the captured image (default 800x600)\n"
-    "  --help               show this text\n"
-    "  --version            show the version\n"
+    "  --register-desktop   for a program run from its build folder: add its\n"
+    "                       desktop entry, file type and icon for this user\n"
+    "  -h, --help           show this text\n"
+    "  -v, --version        show the version\n"
     "\n"
     "Exit status of the capture: 0 written, 2 the world could not be loaded,\n"
     "3 the image could not be written.\n";
 constexpr char kVersionPrefix[] = "Quorvane ";
-constexpr char kUnknownOption[] = "unknown option: ";
-constexpr char kMissingValue[] = "missing value after ";
 constexpr char kBadSize[] = "bad size (expected WxH, for instance 800x600): ";
-constexpr char kExtraArgument[] = "more than one file given: ";
+constexpr char kBadAddress[] = "only files and http, https and file addresses open: ";
 constexpr char kSizeWithoutCapture[] = "--size needs --capture-to";
 constexpr char kCaptureWithoutWorld[] = "--capture-to needs a WORLD";
+constexpr char kCaptureOneWorld[] = "--capture-to takes one WORLD";
+constexpr char kRegisterAlone[] = "--register-desktop takes no WORLD";
+
+const char* const kWebSchemes[] = {"http", "https"};
 
 CCommandLineInfo Failed(const std::string& why) {
     CCommandLineInfo info;
@@ -57,60 +67,100 @@ bool ParseSize(const QString& text, QSize* size) {
     return true;
 }
 
-// The final check of what was given together.
-CCommandLineInfo Finish(CCommandLineInfo info, bool sizeGiven) {
-    const bool capture = !info.m_strCaptureTo.empty();
-    if (sizeGiven && !capture) {
-        return Failed(kSizeWithoutCapture);
-    }
-    if (capture && info.m_strFileName.empty()) {
+struct Options {
+    QCommandLineOption help{QStringList{"h", "help"}};
+    QCommandLineOption version{QStringList{"v", "version"}};
+    QCommandLineOption captureTo{"capture-to", {}, "OUT"};
+    QCommandLineOption size{"size", {}, "WxH"};
+    QCommandLineOption registerDesktop{"register-desktop"};
+};
+
+// The capture: one world, a size only with it.
+CCommandLineInfo Capture(CCommandLineInfo info, const QCommandLineParser& parser,
+                         const Options& o) {
+    if (info.m_worlds.empty()) {
         return Failed(kCaptureWithoutWorld);
     }
-    if (capture) {
-        info.m_nShellCommand = Shell::Capture;
-    } else if (!info.m_strFileName.empty()) {
-        info.m_nShellCommand = Shell::FileOpen;
+    if (info.m_worlds.size() > 1) {
+        return Failed(kCaptureOneWorld);
     }
+    info.m_strCaptureTo = parser.value(o.captureTo).toStdString();
+    if (parser.isSet(o.size) && !ParseSize(parser.value(o.size), &info.m_captureSize)) {
+        return Failed(kBadSize + parser.value(o.size).toStdString());
+    }
+    info.m_nShellCommand = Shell::Capture;
     return info;
 }
 
 }  // namespace
 
-CCommandLineInfo ParseCommandLine(const QStringList& arguments) {
-    CCommandLineInfo info;
-    bool sizeGiven = false;
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (arg == "--help" || arg == "-h") {
-            info.m_nShellCommand = Shell::Help;
-            return info;
-        }
-        if (arg == "--version") {
-            info.m_nShellCommand = Shell::Version;
-            return info;
-        }
-        if (arg == "--capture-to" || arg == "--size") {
-            if (!hasValue) {
-                return Failed(kMissingValue + arg.toStdString());
-            }
-            const QString value = arguments[++i];
-            if (arg == "--capture-to") {
-                info.m_strCaptureTo = value.toStdString();
-            } else if (!ParseSize(value, &info.m_captureSize)) {
-                return Failed(kBadSize + value.toStdString());
-            } else {
-                sizeGiven = true;
-            }
-        } else if (arg.startsWith("--")) {
-            return Failed(kUnknownOption + arg.toStdString());
-        } else if (!info.m_strFileName.empty()) {
-            return Failed(kExtraArgument + arg.toStdString());
-        } else {
-            info.m_strFileName = arg.toStdString();
+std::string WorldFromArgument(const QString& argument) {
+    const QUrl url = QUrl::fromUserInput(argument, QDir::currentPath(), QUrl::AssumeLocalFile);
+    if (url.isLocalFile()) {
+        return argument.startsWith("file:", Qt::CaseInsensitive) ? url.toLocalFile().toStdString()
+                                                                 : argument.toStdString();
+    }
+    for (const char* scheme : kWebSchemes) {
+        if (url.isValid() && url.scheme() == scheme) {
+            return url.toString(QUrl::FullyEncoded).toStdString();
         }
     }
-    return Finish(info, sizeGiven);
+    return {};
+}
+
+bool IsWebAddress(const std::string& world) {
+    const QUrl url(QString::fromStdString(world));
+    for (const char* scheme : kWebSchemes) {
+        if (url.scheme() == scheme && !url.host().isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CCommandLineInfo ParseCommandLine(const QStringList& arguments) {
+    const Options o;
+    QCommandLineParser parser;
+    parser.addOptions({o.help, o.version, o.captureTo, o.size, o.registerDesktop});
+    if (!parser.parse(arguments)) {
+        return Failed(parser.errorText().toStdString());
+    }
+    CCommandLineInfo info;
+    if (parser.isSet(o.help)) {
+        info.m_nShellCommand = Shell::Help;
+        return info;
+    }
+    if (parser.isSet(o.version)) {
+        info.m_nShellCommand = Shell::Version;
+        return info;
+    }
+    for (const QString& argument : parser.positionalArguments()) {
+        const std::string world = WorldFromArgument(argument);
+        if (world.empty()) {
+            return Failed(kBadAddress + argument.toStdString());
+        }
+        info.m_worlds.push_back(world);
+    }
+    if (!info.m_worlds.empty()) {
+        info.m_strFileName = info.m_worlds.front();
+    }
+    if (parser.isSet(o.captureTo)) {
+        return Capture(info, parser, o);
+    }
+    if (parser.isSet(o.size)) {
+        return Failed(kSizeWithoutCapture);
+    }
+    if (parser.isSet(o.registerDesktop)) {
+        if (!info.m_worlds.empty()) {
+            return Failed(kRegisterAlone);
+        }
+        info.m_nShellCommand = Shell::RegisterDesktop;
+        return info;
+    }
+    if (!info.m_worlds.empty()) {
+        info.m_nShellCommand = Shell::FileOpen;
+    }
+    return info;
 }
 
 std::string HelpText() {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTextStream>
 #include <iostream>
 
 #include "app/AboutDlg.h"
@@ -19,19 +20,34 @@ namespace {
 
 constexpr char kOrganisation[] = "Vexora";
 constexpr char kApplication[] = "Quorvane";
+constexpr char kDesktopEntryName[] = "com.vexora.Quorvane";
+constexpr char kOwnExecutable[] = "/proc/self/exe";
 
 std::string AbsolutePath(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
 }
 
-// Only a file this start could open is handed to a running instance; for
-// anything else this start reports the error itself.
+// Only worlds this start could open (web addresses and readable files) are
+// handed to a running instance; for anything else this start reports the
+// error itself.
 bool HandsOver(const CCommandLineInfo& info) {
-    const QFileInfo file(QString::fromStdString(info.m_strFileName));
-    return info.m_nShellCommand == CCommandLineInfo::Shell::FileOpen && file.isFile() &&
-           file.isReadable() &&
-           CSingleInstance::HandOver(CSingleInstance::ServerName(),
-                                     AbsolutePath(info.m_strFileName));
+    if (info.m_nShellCommand != CCommandLineInfo::Shell::FileOpen) {
+        return false;
+    }
+    std::vector<std::string> handed;
+    for (const std::string& world : info.m_worlds) {
+        const QFileInfo file(QString::fromStdString(world));
+        if (!IsWebAddress(world) && !(file.isFile() && file.isReadable())) {
+            return false;
+        }
+        handed.push_back(IsWebAddress(world) ? world : AbsolutePath(world));
+    }
+    for (const std::string& world : handed) {
+        if (!CSingleInstance::HandOver(CSingleInstance::ServerName(), world)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -75,8 +91,7 @@ bool CQuorvaneApp::OnRecentFileMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI) 
     return false;
 }
 
-int CQuorvaneApp::Run(const QStringList& arguments) {
-    const CCommandLineInfo info = ParseCommandLine(arguments);
+std::optional<int> RunWithoutDisplay(const CCommandLineInfo& info) {
     using Shell = CCommandLineInfo::Shell;
     switch (info.m_nShellCommand) {
         case Shell::Help:
@@ -88,15 +103,31 @@ int CQuorvaneApp::Run(const QStringList& arguments) {
         case Shell::Error:
             std::cerr << "quorvane: " << info.m_strError << "\n" << HelpText();
             return kExitFailed;
+        case Shell::RegisterDesktop: {
+            QTextStream out(stdout);
+            return RunRegisterDesktop(QFileInfo(kOwnExecutable).canonicalFilePath(),
+                                      CShellFolders::FromEnvironment(), out);
+        }
         case Shell::Capture:
-            return RunBatchCapture(info.m_strFileName, info.m_strCaptureTo, info.m_captureSize,
-                                   std::cerr);
         case Shell::FileOpen:
         case Shell::FileNew:
             break;
     }
+    return std::nullopt;
+}
+
+int CQuorvaneApp::Run(const QStringList& arguments) {
+    const CCommandLineInfo info = ParseCommandLine(arguments);
+    if (const std::optional<int> status = RunWithoutDisplay(info)) {
+        return *status;
+    }
+    if (info.m_nShellCommand == CCommandLineInfo::Shell::Capture) {
+        return RunBatchCapture(info.m_strFileName, info.m_strCaptureTo, info.m_captureSize,
+                               std::cerr);
+    }
     QCoreApplication::setOrganizationName(kOrganisation);
     QCoreApplication::setApplicationName(kApplication);
+    QGuiApplication::setDesktopFileName(kDesktopEntryName);
     if (HandsOver(info)) {
         return 0;
     }
@@ -127,8 +158,6 @@ bool CQuorvaneApp::InitInstance(const CCommandLineInfo& info) {
     if (!CreateDocTemplate()) {
         return false;
     }
-    RegisterShellFileTypes(QCoreApplication::applicationFilePath(),
-                           CShellFolders::FromEnvironment());
     EnableShellOpen();
     // Before any world loads, so that the default web addresses answer.
     m_pServer = std::make_unique<CBundledServer>();
@@ -157,8 +186,8 @@ bool CQuorvaneApp::CreateDocTemplate() {
 
 void CQuorvaneApp::EnableShellOpen() {
     m_pInstance = std::make_unique<CSingleInstance>();
-    m_pInstance->Listen(CSingleInstance::ServerName(), [this](const std::string& path) {
-        OpenDocumentFile(path);
+    m_pInstance->Listen(CSingleInstance::ServerName(), [this](const std::string& world) {
+        OpenWorld(world);
         m_pMainWnd->raise();
         m_pMainWnd->activateWindow();
     });
@@ -166,7 +195,11 @@ void CQuorvaneApp::EnableShellOpen() {
 
 bool CQuorvaneApp::ProcessShellCommand(const CCommandLineInfo& info) {
     if (info.m_nShellCommand == CCommandLineInfo::Shell::FileOpen) {
-        return OpenDocumentFile(info.m_strFileName);
+        bool opened = false;
+        for (const std::string& world : info.m_worlds) {
+            opened = OpenWorld(world) || opened;
+        }
+        return opened;
     }
     OnFileNew();
     return true;
@@ -195,6 +228,15 @@ bool CQuorvaneApp::OpenDocumentFile(const std::string& path) {
     m_pDocument->SetPathName(full);
     AddToRecentFileList(full);
     InitialUpdateFrame();
+    return true;
+}
+
+bool CQuorvaneApp::OpenWorld(const std::string& world) {
+    if (!IsWebAddress(world)) {
+        return OpenDocumentFile(world);
+    }
+    OnFileNew();
+    m_pMainWnd->GetActiveView()->LoadUrl(world);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // and the main frame, and handles New, Open, the recent files, About and Exit.
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -19,13 +20,19 @@ class CSingleInstance;
 constexpr int kRecentFileCount = 8;
 constexpr int kExitFailed = 1;
 
+// What runs without a display: --help, --version, a wrong command line and
+// --register-desktop. Their exit status; nothing for the window or the
+// batch capture.
+std::optional<int> RunWithoutDisplay(const CCommandLineInfo& info);
+
 class CQuorvaneApp : public CCmdTarget {
   public:
     CQuorvaneApp();
     ~CQuorvaneApp() override;
 
-    // The whole run: --help, --version, the batch capture, a hand-over to a
-    // running instance, or InitInstance and the event loop. The exit status.
+    // The whole run: --help, --version, --register-desktop, the batch
+    // capture, a hand-over to a running instance, or InitInstance and the
+    // event loop. The exit status.
     int Run(const QStringList& arguments);
     // Start-up; false ends the program (after the framework's message).
     bool InitInstance(const CCommandLineInfo& info);
@@ -36,6 +43,8 @@ class CQuorvaneApp : public CCmdTarget {
     // The control start used by the view (tests make it fail or headless).
     void SetControlStarter(CQuorvaneView::ControlStarter starter);
     bool OpenDocumentFile(const std::string& path);
+    // A file as a document, a web address into an untitled document.
+    bool OpenWorld(const std::string& world);
     void AddToRecentFileList(const std::string& path);
 
     CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }

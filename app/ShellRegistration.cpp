@@ -1,25 +1,37 @@
 #include "app/ShellRegistration.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextStream>
 
-#include "app/ButtonImages.h"
-
 namespace {
 
-constexpr char kDesktopTemplate[] = ":/res/quorvane.desktop.in";
+constexpr char kDesktopTemplate[] = ":/res/com.vexora.Quorvane.desktop.in";
 constexpr char kMimeXml[] = ":/res/quorvane-vrml.xml";
+constexpr char kIconResource[] = ":/res/icons/quorvane-48.png";
 constexpr char kMimePackage[] = "/mime/packages/quorvane-vrml.xml";
 constexpr char kApplications[] = "/applications";
 constexpr char kIconPath[] = "/icons/hicolor/48x48/apps/quorvane.png";
 constexpr char kMimeAppsList[] = "mimeapps.list";
 constexpr char kDefaultsList[] = "defaults.list";
 constexpr char kDefaultSection[] = "[Default Applications]";
+constexpr char kEntrySection[] = "[Desktop Entry]";
+constexpr char kMimeTypeKey[] = "MimeType=";
+constexpr char kOldVrmlMimeType[] = "x-world/x-vrml";
 constexpr char kExecPlaceholder[] = "@EXEC@";
-constexpr int kIconSize = 48;
+constexpr char kTryExecPlaceholder[] = "@TRYEXEC@";
+constexpr char kInstalledEntry[] = "/../share/applications/";
+
+constexpr char kInstalledNothingToDo[] =
+    "quorvane: an installed program has its desktop entry already; nothing written.\n";
+constexpr char kWrote[] = "Wrote ";
+constexpr char kMadeDefault[] = "Quorvane opens VRML worlds by default now.\n";
+constexpr char kKeptDefault[] =
+    "Another application handles VRML worlds; it stays their default.\n";
 constexpr int kToolTimeoutMs = 10000;
 
 QString EnvOr(const char* name, const QString& fallback) {
@@ -65,21 +77,20 @@ void RunToolIfPresent(const char* tool, const QString& folder) {
     }
 }
 
-// model/vrml's value in the [Default Applications] section of one list.
-QString DefaultIn(const QString& listPath) {
-    QFile file(listPath);
+// The value of key= in the section of a desktop-style file.
+QString ValueIn(const QString& path, const char* section, const QString& key) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return {};
     }
     bool inSection = false;
-    const QString key = QString(kVrmlMimeType) + "=";
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
         if (line.startsWith('[')) {
-            inSection = line == kDefaultSection;
+            inSection = line == section;
         } else if (inSection && line.startsWith(key)) {
-            return line.mid(key.size()).section(';', 0, 0).trimmed();
+            return line.mid(key.size()).trimmed();
         }
     }
     return {};
@@ -98,7 +109,13 @@ QStringList DefaultLists(const CShellFolders& folders) {
     return lists;
 }
 
-// Adds "model/vrml=quorvane.desktop;" to the user's list, keeping the rest.
+bool HandlesVrml(const QString& desktopFile) {
+    const QStringList types =
+        ValueIn(desktopFile, kEntrySection, kMimeTypeKey).split(';', Qt::SkipEmptyParts);
+    return types.contains(kVrmlMimeType) || types.contains(kOldVrmlMimeType);
+}
+
+// Adds "model/vrml=<our entry>;" to the user's list, keeping the rest.
 void ClaimVrmlDefault(const CShellFolders& folders) {
     const QString path = folders.configHome + "/" + kMimeAppsList;
     QFile file(path);
@@ -120,17 +137,17 @@ void ClaimVrmlDefault(const CShellFolders& folders) {
     WriteIfChanged(path, (lines.join('\n') + "\n").toUtf8());
 }
 
+// A desktop-entry string value: backslashes doubled.
+QString EscapeStringValue(const QString& text) {
+    QString escaped = text;
+    return escaped.replace("\\", "\\\\");
+}
+
 QByteArray DesktopEntry(const QString& executable) {
     QByteArray text = ReadResource(kDesktopTemplate);
     text.replace(kExecPlaceholder, QuoteExecArgument(executable).toUtf8());
+    text.replace(kTryExecPlaceholder, EscapeStringValue(executable).toUtf8());
     return text;
-}
-
-void WriteIcon(const QString& path) {
-    if (!QFile::exists(path)) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        AppIconPixmap(kIconSize).save(path, "PNG");
-    }
 }
 
 }  // namespace
@@ -162,7 +179,9 @@ QString QuoteExecArgument(const QString& path) {
 
 QString CurrentVrmlDefault(const CShellFolders& folders) {
     for (const QString& list : DefaultLists(folders)) {
-        const QString holder = DefaultIn(list);
+        const QString holder = ValueIn(list, kDefaultSection, QString(kVrmlMimeType) + "=")
+                                   .section(';', 0, 0)
+                                   .trimmed();
         if (!holder.isEmpty()) {
             return holder;
         }
@@ -170,18 +189,60 @@ QString CurrentVrmlDefault(const CShellFolders& folders) {
     return {};
 }
 
-void RegisterShellFileTypes(const QString& executable, const CShellFolders& folders) {
+QStringList OtherVrmlHandlers(const CShellFolders& folders) {
+    QStringList handlers;
+    for (const QString& base : QStringList{folders.dataHome} + folders.dataDirs) {
+        const QString applications = base + kApplications;
+        QDirIterator it(applications, {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (QFileInfo(path).fileName() != kDesktopFileName && HandlesVrml(path)) {
+                handlers << path;
+            }
+        }
+    }
+    return handlers;
+}
+
+CShellRegistration RegisterShellFileTypes(const QString& executable, const CShellFolders& folders) {
+    CShellRegistration done;
     const QString applications = folders.dataHome + kApplications;
-    const bool entryChanged =
-        WriteIfChanged(applications + "/" + kDesktopFileName, DesktopEntry(executable));
-    if (WriteIfChanged(folders.dataHome + kMimePackage, ReadResource(kMimeXml))) {
+    const QString entry = applications + "/" + kDesktopFileName;
+    const QString mime = folders.dataHome + kMimePackage;
+    const QString icon = folders.dataHome + kIconPath;
+    const bool entryChanged = WriteIfChanged(entry, DesktopEntry(executable));
+    if (WriteIfChanged(mime, ReadResource(kMimeXml))) {
         RunToolIfPresent("update-mime-database", folders.dataHome + "/mime");
     }
-    WriteIcon(folders.dataHome + kIconPath);
-    if (CurrentVrmlDefault(folders).isEmpty()) {
+    WriteIfChanged(icon, ReadResource(kIconResource));
+    done.written << entry << mime << icon;
+    const QString current = CurrentVrmlDefault(folders);
+    const bool nobodyHoldsIt = current.isEmpty() && OtherVrmlHandlers(folders).isEmpty();
+    if (nobodyHoldsIt) {
         ClaimVrmlDefault(folders);
+        done.written << folders.configHome + "/" + kMimeAppsList;
     }
+    done.madeDefault = nobodyHoldsIt || current == kDesktopFileName;
     if (entryChanged) {
         RunToolIfPresent("update-desktop-database", applications);
     }
+    return done;
+}
+
+bool IsInstalledProgram(const QString& executable) {
+    const QString folder = QFileInfo(executable).absolutePath();
+    return QFile::exists(QDir::cleanPath(folder + kInstalledEntry + kDesktopFileName));
+}
+
+int RunRegisterDesktop(const QString& executable, const CShellFolders& folders, QTextStream& out) {
+    if (IsInstalledProgram(executable)) {
+        out << kInstalledNothingToDo;
+        return 0;
+    }
+    const CShellRegistration done = RegisterShellFileTypes(executable, folders);
+    for (const QString& path : done.written) {
+        out << kWrote << path << "\n";
+    }
+    out << (done.madeDefault ? kMadeDefault : kKeptDefault);
+    return 0;
 }

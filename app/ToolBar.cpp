@@ -36,7 +36,7 @@ bool CToolBar::LoadToolBar(unsigned resourceId) {
 void CToolBar::AddButton(unsigned id, QSize imageSize) {
     // The text is for accessibility only: buttons show their images, no tool tips.
     const std::string name = ShortNameOf(id).empty() ? PromptOf(id) : ShortNameOf(id);
-    QAction* action = addAction(QIcon(ButtonImage(id, imageSize)), QString::fromStdString(name));
+    QAction* action = addAction(ButtonIcon(id, imageSize, palette()), QString::fromStdString(name));
     action->setEnabled(false);
     connect(action, &QAction::triggered, this, [this, id] { emit commandChosen(id); });
     m_items.emplace_back(id, action);
@@ -83,6 +83,23 @@ void CToolBar::OnUpdateCmdUI(const CCmdRouter& router) {
         }
         router.UpdateCmdUI(ui);
         ApplyCmdUI(*action, ui);
+    }
+}
+
+// A new palette or icon theme (the desktop switched to a dark look): the
+// images are drawn again in its colours.
+void CToolBar::changeEvent(QEvent* event) {
+    QToolBar::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ThemeChange) {
+        RedrawImages();
+    }
+}
+
+void CToolBar::RedrawImages() {
+    for (const auto& [id, action] : m_items) {
+        if (id != ID_SEPARATOR && !action->icon().isNull()) {
+            action->setIcon(ButtonIcon(id, iconSize(), palette()));
+        }
     }
 }
 

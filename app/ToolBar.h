@@ -39,10 +39,12 @@ class CToolBar : public QToolBar, public CCmdTarget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void ReplaceItem(int index, QAction* action);
 
   private:
     void AddButton(unsigned id, QSize imageSize);
+    void RedrawImages();
 
     unsigned m_nID = 0;
     std::vector<std::pair<unsigned, QAction*>> m_items;  // separators have id 0

@@ -4,6 +4,7 @@
 #include "scene/NamedNodeToggle.h"
 #include "scene/OverrideFile.h"
 #include "scene/PrintedNumber.h"
+#include "view/BinFolder.h"
 #include "view/CommandIds.h"
 #include "view/QuorvaneView.h"
 
@@ -12,7 +13,7 @@ NodeHandle g_pGroundNode;
 namespace {
 
 constexpr char kGroundName[] = "THEGROUND";
-constexpr char kGroundFile[] = "/disk.wrl";
+constexpr char kGroundFile[] = "disk.wrl";
 constexpr char kGroundTexture[] = "groundmud.jpg";
 constexpr char kGroundHead[] =
     "DEF groundNode Transform {children [DEF GroundShape Shape {appearance Appearance {material "
@@ -59,7 +60,7 @@ std::string CGround::GroundFragment(CVrmlControl& control) const {
     const SceneExtents extents = QuerySceneBox(control);
     const std::string binFolder = m_view.GetBinFolder();
     std::string text = GroundText(extents, binFolder);
-    if (std::optional<std::string> file = ReadOverrideFile(binFolder + kGroundFile)) {
+    if (std::optional<std::string> file = ReadOverrideFile(FindBinFile(binFolder, kGroundFile))) {
         text = std::move(*file);
     }
     return text;

@@ -3,6 +3,7 @@
 #include "scene/NamedNodeToggle.h"
 #include "scene/OverrideFile.h"
 #include "scene/PrintedNumber.h"
+#include "view/BinFolder.h"
 #include "view/CommandIds.h"
 #include "view/FrameHost.h"
 #include "view/QuorvaneView.h"
@@ -12,7 +13,7 @@ NodeHandle g_pLightNode;
 namespace {
 
 constexpr char kLightName[] = "THELIGHT";
-constexpr char kLightFile[] = "/light.wrl";
+constexpr char kLightFile[] = "light.wrl";
 constexpr char kLightHead[] = "DEF lightsNode PointLight {ambientIntensity 1 color 1 1 1 location ";
 constexpr char kLightMiddle[] = " intensity 0.4 radius ";
 constexpr char kLightTail[] = " on TRUE}";
@@ -67,7 +68,8 @@ void CPointLight::OnPointLight() {
 
 std::string CPointLight::LightFragment(CVrmlControl& control) const {
     std::string text = PointLightText(QuerySceneBox(control));
-    if (std::optional<std::string> file = ReadOverrideFile(m_view.GetBinFolder() + kLightFile)) {
+    if (std::optional<std::string> file =
+            ReadOverrideFile(FindBinFile(m_view.GetBinFolder(), kLightFile))) {
         text = std::move(*file);
     }
     AfxMessageBox(text, MB_OK);

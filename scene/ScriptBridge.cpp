@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "view/FrameHost.h"
+
 #include "view/CommandIds.h"
 #include "view/DetachedProcess.h"
 #include "view/QuorvaneView.h"
@@ -16,11 +18,11 @@ constexpr char kValueFormat[] = "%.8f";
 constexpr char kDefPrefix[] = "DEF ";
 constexpr char kViewpointOpen[] = " Viewpoint{\nposition ";
 constexpr char kOrientation[] = "\norientation ";
-constexpr char kDescription[] = "\ndescription \"";
-constexpr char kViewpointClose[] = "\"\n}";
+constexpr char kDescription[] = "\ndescription ";
+constexpr char kViewpointClose[] = "\n}";
 
 constexpr char kViewpointArg[] = "-myViewpoint=";
-constexpr char kUrlArg[] = " -myURL=";
+constexpr char kUrlArg[] = "-myURL=";
 constexpr char kAniViewArg[] = " -myAniView=";
 constexpr char kTourPlaying[] = "1";
 constexpr char kTourStopped[] = "0";
@@ -29,11 +31,37 @@ std::string ScriptPrefix(const ScriptPaths& paths) {
     return QuoteCommandArgument(paths.interpreter) + " " + QuoteCommandArgument(paths.script) + " ";
 }
 
+constexpr char kValueCutHead[] =
+    "A value was too long for the script's command line: the script got its first ";
+constexpr char kValueCutTail[] = " bytes.";
+
 void StartScript(const ScriptPaths& paths, const std::string& commandLine) {
     StartDetached(paths.interpreter, commandLine);  // a script that does not start passes
 }
 
+// The value as the script can take it, with the warning when it was cut.
+std::string FitForScript(const std::string& value) {
+    bool cut = false;
+    std::string fitted = FitScriptValue(value, &cut);
+    if (cut) {
+        AfxSetStatusText(kValueCutHead + std::to_string(kMaxScriptValueBytes) + kValueCutTail);
+    }
+    return fitted;
+}
+
 }  // namespace
+
+std::string FitScriptValue(const std::string& value, bool* cut) {
+    *cut = value.size() > kMaxScriptValueBytes;
+    if (!*cut) {
+        return value;
+    }
+    std::size_t end = kMaxScriptValueBytes;
+    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) {
+        --end;  // not inside a UTF-8 character
+    }
+    return value.substr(0, end);
+}
 
 ScriptPaths TervaloScript() {
     return {ScriptInterpreter(), ScriptFile(kTervaloName)};
@@ -56,8 +84,9 @@ std::string FlyAroundViewpointText(const std::string& name, const SavedViewpoint
     const std::string ay = FormatScriptValue(c.axisY);
     const std::string az = FormatScriptValue(c.axisZ);
     const std::string a = FormatScriptValue(c.angle);
-    return kDefPrefix + name + kViewpointOpen + x + " " + y + " " + z + kOrientation + ax + " " +
-           ay + " " + az + " " + a + kDescription + name + kViewpointClose;
+    return kDefPrefix + QuoteCommandArgument(name) + kViewpointOpen + x + " " + y + " " + z +
+           kOrientation + ax + " " + ay + " " + az + " " + a + kDescription +
+           QuotedCommandArgument(name) + kViewpointClose;
 }
 
 std::string FlyAroundCommandLine(const ScriptPaths& paths, const std::string& viewpointText) {
@@ -66,7 +95,8 @@ std::string FlyAroundCommandLine(const ScriptPaths& paths, const std::string& vi
 
 std::string CalcRayHitCommandLine(const ScriptPaths& paths, const std::string& viewpointName,
                                   const std::string& url, bool tourPlaying) {
-    return ScriptPrefix(paths) + kViewpointArg + viewpointName + kUrlArg + url + kAniViewArg +
+    return ScriptPrefix(paths) + QuoteCommandArgument(kViewpointArg + viewpointName) + " " +
+           QuoteCommandArgument(kUrlArg + url) + kAniViewArg +
            (tourPlaying ? kTourPlaying : kTourStopped);
 }
 
@@ -88,7 +118,7 @@ void CScriptBridge::OnFlyAround() {
         return;
     }
     ReadCameraInto(*control, g_savedViewpoint);
-    const std::string name = control->GetViewpointName();
+    const std::string name = FitForScript(control->GetViewpointName());
     const ScriptPaths paths = TervaloScript();
     StartScript(paths, FlyAroundCommandLine(paths, FlyAroundViewpointText(name, g_savedViewpoint)));
 }
@@ -98,8 +128,8 @@ void CScriptBridge::OnCalcRayHit() {
     if (control == nullptr) {
         return;
     }
-    const std::string name = control->GetViewpointName();
-    const std::string url = control->GetUrl();
+    const std::string name = FitForScript(control->GetViewpointName());
+    const std::string url = FitForScript(control->GetUrl());
     const bool touring = control->GetTourPlaying();
     const ScriptPaths paths = TervaloScript();
     StartScript(paths, CalcRayHitCommandLine(paths, name, url, touring));

@@ -4,9 +4,12 @@
 #   Tervalo.pl DEF <name> Viewpoint{ position X Y Z orientation AX AY AZ A description <name> }
 #       Writes a world whose viewpoint flies around the world's origin,
 #       starting at that camera and keeping its height and its view, into
-#       the user's data folder, and prints where.
+#       the user's data folder, and prints where. The name is one argument,
+#       whatever it holds; the rest are split at blanks, with line feeds
+#       before "orientation", "description" and the closing brace.
 #   Tervalo.pl -myViewpoint=<name> -myURL=<url> -myAniView=<1|0>
-#       Appends the viewpoint, the URL and the tour flag to rayhit.log there.
+#       Appends the viewpoint, the URL and the tour flag to rayhit.log there;
+#       each of the three is one argument.
 #
 # Every argument is data: nothing of it is evaluated, run or used as a
 # path; names end up in files only as escaped text.
@@ -212,20 +215,23 @@ sub write_whole {
 }
 
 sub fly_around {
-    my $text = join ' ', @_;
+    my (undef, $name, @rest) = @_;
+    usage() unless defined $name;
+    my $text = join ' ', @rest;
     my $n = $NUMBER;
-    $text =~ /\ADEF (.*?) ?Viewpoint\{\nposition ($n) ($n) ($n)\norientation ($n) ($n) ($n) ($n)\ndescription /s
+    $text =~ /\AViewpoint\{\nposition ($n) ($n) ($n)\norientation ($n) ($n) ($n) ($n)\ndescription /s
       or die "Tervalo: cannot read the camera in: $text\n";
-    my ($name, @values) = ($1, $2, $3, $4, $5, $6, $7, $8);
+    my @values = ($1, $2, $3, $4, $5, $6, $7);
     my $path = data_folder() . '/flyaround-' . identifier($name) . '.wrl';
     write_whole($path, orbit_world($name, [@values[0 .. 2]], [@values[3 .. 6]]));
     print "Tervalo: wrote the fly-around world $path\n";
 }
 
 sub log_ray_hit {
-    my $text = join ' ', @_;
-    $text =~ /\A-myViewpoint=(.*?) -myURL=(.*) -myAniView=(.*)\z/s or usage();
-    my ($viewpoint, $url, $touring) = ($1, $2, $3);
+    usage() unless @_ == 3;
+    my ($viewpoint) = $_[0] =~ /\A-myViewpoint=(.*)\z/s or usage();
+    my ($url) = $_[1] =~ /\A-myURL=(.*)\z/s or usage();
+    my ($touring) = $_[2] =~ /\A-myAniView=(.*)\z/s or usage();
     my $path = data_folder() . "/$LOG_NAME";
     my $line = join("\t",
         strftime('%Y-%m-%dT%H:%M:%S%z', localtime),

@@ -1,5 +1,7 @@
 #include "server/CommandLine.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
 #include <charconv>
 
 #include "server/WorldServer.h"
@@ -7,8 +9,7 @@
 namespace worlds {
 namespace {
 
-constexpr const char* kUnknown = "unknown option: ";
-constexpr const char* kNoValue = "missing value for ";
+constexpr const char* kUnknown = "unexpected argument: ";
 constexpr const char* kBadPort = "port must be a number from 0 to 65535: ";
 
 std::optional<int> parsePort(const std::string& text) {
@@ -21,48 +22,41 @@ std::optional<int> parsePort(const std::string& text) {
     return value;
 }
 
-// Stores one option's value; false with an error for a bad one.
-bool apply(CommandLine& cl, const std::string& name, const std::string& value) {
-    if (name == "--root") {
-        cl.root = value;
-    } else if (name == "--address") {
-        cl.address = value;
-    } else if (const auto port = parsePort(value)) {
-        cl.port = port;
-    } else {
-        cl.error = kBadPort + value;
-        return false;
-    }
-    return true;
-}
-
-bool takesValue(const std::string& name) {
-    return name == "--root" || name == "--address" || name == "--port";
-}
-
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    const QCommandLineOption help(QStringList{"h", "help"});
+    const QCommandLineOption version(QStringList{"v", "version"});
+    const QCommandLineOption root("root", {}, "FOLDER");
+    const QCommandLineOption address("address", {}, "ADDRESS");
+    const QCommandLineOption port("port", {}, "PORT");
+    QCommandLineParser parser;
+    parser.addOptions({help, version, root, address, port});
+    QStringList arguments{QString()};  // the program's name
+    for (const std::string& arg : args) {
+        arguments << QString::fromStdString(arg);
+    }
     CommandLine cl;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            cl.help = true;
-            continue;
-        }
-        const size_t eq = arg.find('=');
-        const std::string name = arg.substr(0, eq);
-        if (!takesValue(name)) {
-            cl.error = kUnknown + arg;
-            return cl;
-        }
-        if (eq == std::string::npos && i + 1 >= args.size()) {
-            cl.error = kNoValue + name;
-            return cl;
-        }
-        const std::string value = eq != std::string::npos ? arg.substr(eq + 1) : args[++i];
-        if (!apply(cl, name, value)) {
-            return cl;
+    if (!parser.parse(arguments)) {
+        cl.error = parser.errorText().toStdString();
+        return cl;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        cl.error = kUnknown + parser.positionalArguments().front().toStdString();
+        return cl;
+    }
+    cl.help = parser.isSet(help);
+    cl.version = parser.isSet(version);
+    if (parser.isSet(root)) {
+        cl.root = parser.value(root).toStdString();
+    }
+    if (parser.isSet(address)) {
+        cl.address = parser.value(address).toStdString();
+    }
+    if (parser.isSet(port)) {
+        cl.port = parsePort(parser.value(port).toStdString());
+        if (!cl.port) {
+            cl.error = kBadPort + parser.value(port).toStdString();
         }
     }
     return cl;
@@ -79,10 +73,11 @@ std::string usageText(const std::string& program) {
            "  --port PORT        port to listen on, 0 for any free one (default: " +
            std::to_string(kDefaultPort) +
            ")\n"
-           "  --help             show this text\n\n"
-           "Settings server/root, server/address and server/port of Vexora/Quorvane\n"
-           "are used when an option is not given. Each request is logged on\n"
-           "standard error.\n";
+           "  -h, --help         show this text\n"
+           "  -v, --version      show the version\n\n"
+           "The settings server/root, server/address and server/port of\n"
+           "~/.config/Vexora/Quorvane.ini (the browser's settings file) are used\n"
+           "when an option is not given. Each request is logged on standard error.\n";
 }
 
 }  // namespace worlds

@@ -11,10 +11,12 @@ struct CommandLine {
     std::optional<std::string> address;
     std::optional<int> port;
     bool help = false;
+    bool version = false;
     std::string error;  // not empty when the arguments are wrong
 };
 
 // args without the program name. Accepts "--name value" and "--name=value".
+// Needs no application object.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 // The text that --help prints.

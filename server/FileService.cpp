@@ -2,70 +2,86 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <memory>
-
+#include "server/ByteRange.h"
 #include "server/ContentTypes.h"
 
 namespace worlds {
 namespace {
 
-constexpr size_t kCachedFileBytes = 1024 * 1024;
+constexpr size_t kCachedFileBytes = 64 * 1024;
 constexpr size_t kCacheBytes = 64 * 1024 * 1024;
-constexpr size_t kChunkBytes = 64 * 1024;
 constexpr const char* kTextType = "text/plain";
 constexpr const char* kNotFound = "Not found\n";
 constexpr const char* kRefused = "Forbidden\n";
+constexpr const char* kBadRange = "Range not satisfiable\n";
 
-// An open file that closes itself when the last answer using it is done.
-struct OpenFile {
-    int fd = -1;
-    ~OpenFile() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
+Response notFound() {
+    Response r;
+    r.setText(404, kNotFound, kTextType);
+    return r;
+}
+
+// The status, type and range headers of an answer with size bytes, and the
+// part of them to send; false for a range the file cannot give.
+bool frame(Response& r, const Request& req, const std::string& type, size_t size, size_t& from,
+           size_t& count) {
+    const ByteRange range = byteRangeOf(req.range, size);
+    r.headers.emplace_back("Accept-Ranges", "bytes");
+    if (range.kind == ByteRange::Unsatisfiable) {
+        r.setText(416, kBadRange, kTextType);
+        r.headers.emplace_back("Content-Range", "bytes */" + std::to_string(size));
+        return false;
     }
-};
+    r.contentType = type;
+    from = 0;
+    count = size;
+    if (range.kind == ByteRange::Part) {
+        r.status = 206;
+        from = static_cast<size_t>(range.first);
+        count = static_cast<size_t>(range.length);
+        r.headers.emplace_back("Content-Range", "bytes " + std::to_string(from) + "-" +
+                                                    std::to_string(from + count - 1) + "/" +
+                                                    std::to_string(size));
+    }
+    return true;
+}
 
 }  // namespace
 
 FileService::FileService(const PathResolver& resolver)
     : resolver_(resolver), cache_(kCachedFileBytes, kCacheBytes) {}
 
-void FileService::handle(const httplib::Request& req, httplib::Response& res) {
-    const ResolvedPath resolved = resolver_.resolve(req.path);
+Response FileService::handle(const Request& req) {
+    const ResolvedPath resolved = resolver_.resolve(req.url.path);
     if (resolved.verdict != PathVerdict::File) {
-        const bool refused = resolved.verdict == PathVerdict::Refused;
-        res.status = refused ? 403 : 404;
-        res.set_content(refused ? kRefused : kNotFound, kTextType);
-        return;
+        if (resolved.verdict == PathVerdict::NotFound) {
+            return notFound();
+        }
+        Response r;
+        r.setText(403, kRefused, kTextType);
+        return r;
     }
+    const std::string type = contentTypeFor(resolved.file.filename().string());
+    Response r;
+    size_t from = 0;
+    size_t count = 0;
     if (FileBytes bytes = cache_.read(resolved.file)) {
-        res.set_content(*bytes, contentTypeFor(resolved.file.filename().string()).c_str());
-        return;
+        if (frame(r, req, type, bytes->size(), from, count)) {
+            r.setBytes(std::move(bytes), from, count);
+        }
+        return r;
     }
-    streamLarge(resolved.file, res);
-}
-
-void FileService::streamLarge(const std::filesystem::path& file, httplib::Response& res) {
     auto open = std::make_shared<OpenFile>();
-    open->fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    open->fd = ::open(resolved.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     struct stat st {};
     if (open->fd < 0 || ::fstat(open->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        res.status = 404;
-        res.set_content(kNotFound, kTextType);
-        return;
+        return notFound();
     }
-    const std::string type = contentTypeFor(file.filename().string());
-    res.set_content_provider(static_cast<size_t>(st.st_size), type.c_str(),
-                             [open](size_t offset, size_t length, httplib::DataSink& sink) {
-                                 char chunk[kChunkBytes];
-                                 const ssize_t n =
-                                     ::pread(open->fd, chunk, std::min(length, sizeof chunk),
-                                             static_cast<off_t>(offset));
-                                 return n > 0 && sink.write(chunk, static_cast<size_t>(n));
-                             });
+    if (frame(r, req, type, static_cast<size_t>(st.st_size), from, count)) {
+        r.setFile(std::move(open), from, count);
+    }
+    return r;
 }
 
 }  // namespace worlds

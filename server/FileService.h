@@ -1,8 +1,7 @@
 #pragma once
-// Answers a request for a file of the root folder.
-#include <httplib.h>
-
+// Answers a request for a file of the root folder, whole or one byte range.
 #include "server/FileCache.h"
+#include "server/HttpMessage.h"
 #include "server/PathResolver.h"
 
 namespace worlds {
@@ -10,11 +9,9 @@ namespace worlds {
 class FileService {
   public:
     explicit FileService(const PathResolver& resolver);
-    void handle(const httplib::Request& req, httplib::Response& res);
+    Response handle(const Request& req);
 
   private:
-    void streamLarge(const std::filesystem::path& file, httplib::Response& res);
-
     const PathResolver& resolver_;
     FileCache cache_;
 };

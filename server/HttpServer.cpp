@@ -1,81 +1,148 @@
 #include "server/HttpServer.h"
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
+#include <pthread.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
-#include "server/WorkerPool.h"
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
+#include <csignal>
 
 namespace worlds {
+namespace asio = boost::asio;
+using asio::ip::tcp;
 namespace {
 
 constexpr int kBacklog = 1024;
+// After running out of file descriptors, accepting waits that long.
+constexpr std::chrono::milliseconds kAcceptPause{100};
+constexpr std::string_view kBusy =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: "
+    "20\r\nConnection: close\r\n\r\nToo many connections";
+constexpr const char* kNoAddress = "cannot resolve ";
 
-template <class Duration>
-std::pair<time_t, time_t> secAndUsec(Duration d) {
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(d).count();
-    return {static_cast<time_t>(us / 1000000), static_cast<time_t>(us % 1000000)};
+// A client that went away while still queued makes sendfile raise SIGPIPE;
+// blocked in the serving threads, it only fails that call.
+void blockBrokenPipe() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 }  // namespace
 
-HttpServer::HttpServer(const Tuning& tuning, RejectLog rejectLog)
-    : tuning_(tuning), rejectLog_(std::move(rejectLog)) {
-    // The library's own settings, for what it still does itself: the listening
-    // socket, the Keep-Alive header and the socket time-outs of accepted sockets.
-    set_tcp_nodelay(true);
-    set_keep_alive_max_count(tuning_.maxRequestsPerConnection);
-    set_keep_alive_timeout(std::max<time_t>(
-        1, std::chrono::duration_cast<std::chrono::seconds>(tuning_.keepAliveTimeout).count()));
-    const auto [rs, rus] = secAndUsec(tuning_.limits.readTimeout);
-    set_read_timeout(rs, rus);
-    const auto [ws, wus] = secAndUsec(tuning_.limits.writeTimeout);
-    set_write_timeout(ws, wus);
-    set_payload_max_length(0);
-    // The library's default also sets SO_REUSEPORT, which would let a second
-    // server share a port that is already taken.
-    set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    new_task_queue = [this] { return new WorkerPool(tuning_.threads, waiting_); };
+HttpServer::HttpServer(const Settings& settings, ConnectionServices services)
+    : settings_(settings), services_(std::move(services)) {
+    services_.open = &open_;
+    const size_t n = std::max<size_t>(1, settings_.threads);
+    for (size_t i = 0; i < n; ++i) {
+        loops_.push_back(std::make_unique<Loop>(1));
+    }
+    acceptor_ = std::make_unique<tcp::acceptor>(*loops_[0]);
+    acceptRetry_ = std::make_unique<asio::steady_timer>(*loops_[0]);
 }
 
-void HttpServer::raiseBacklog() {
-    const socket_t sock = svr_sock_;
-    if (sock != INVALID_SOCKET) {
-        ::listen(sock, kBacklog);
+HttpServer::~HttpServer() {
+    stop();
+    // The first loop's pending accept holds a socket of another loop, so the
+    // loops go in order.
+    acceptRetry_.reset();
+    acceptor_.reset();
+    for (auto& loop : loops_) {
+        loop.reset();
     }
 }
 
-bool HttpServer::process_and_close_socket(socket_t sock) {
-    int on = 1;
-    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    ConnectionStream strm(
-        sock, tuning_.limits, [this] { return !is_running(); }, rejectLog_);
-    // A connection kept open gives its thread up to one that waits for a thread.
-    const std::function<bool()> othersWaiting = [this] { return waiting_.load() > 0; };
-    const std::function<bool()> never = [] { return false; };
-    bool ok = true;
-    for (size_t left = tuning_.maxRequestsPerConnection;
-         left > 0 &&
-         strm.awaitRequest(tuning_.keepAliveTimeout,
-                           left == tuning_.maxRequestsPerConnection ? never : othersWaiting);
-         --left) {
-        strm.beginRequest();
-        bool clientClosed = false;
-        ok = process_request(strm, left == 1, clientClosed, nullptr);
-        if (!ok || clientClosed || strm.closeAfterResponse()) {
-            break;
+int HttpServer::listen(const std::string& address, int port, std::string* error) {
+    boost::system::error_code ec;
+    tcp::resolver resolver(*loops_[0]);
+    const auto found = resolver.resolve(
+        address, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+    if (ec) {
+        *error = kNoAddress + address + ": " + ec.message();
+        return -1;
+    }
+    for (const auto& entry : found) {
+        acceptor_->close(ec);
+        acceptor_->open(entry.endpoint().protocol(), ec);
+        if (ec) {
+            continue;
+        }
+        acceptor_->set_option(tcp::acceptor::reuse_address(true), ec);
+        acceptor_->bind(entry.endpoint(), ec);
+        if (!ec) {
+            acceptor_->listen(kBacklog, ec);
+        }
+        if (!ec) {
+            return acceptor_->local_endpoint().port();
         }
     }
-    if (strm.closeAfterResponse()) {
-        strm.lingerClose();
+    *error = ec.message();
+    acceptor_->close(ec);
+    return -1;
+}
+
+void HttpServer::start() {
+    if (running()) {
+        return;
     }
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return ok;
+    accept();
+    for (auto& loop : loops_) {
+        threads_.emplace_back([l = loop.get()] {
+            blockBrokenPipe();
+            auto busy = asio::make_work_guard(*l);
+            l->run();
+        });
+    }
+}
+
+void HttpServer::stop() {
+    for (auto& loop : loops_) {
+        loop->stop();
+    }
+    for (std::thread& t : threads_) {
+        t.join();
+    }
+    threads_.clear();
+}
+
+void HttpServer::accept() {
+    Loop& target = *loops_[nextLoop_++ % loops_.size()];
+    acceptor_->async_accept(
+        target, [this](const boost::system::error_code& ec, tcp::socket socket) {
+            if (ec == asio::error::operation_aborted || !acceptor_->is_open()) {
+                return;
+            }
+            if (!ec) {
+                admit(std::move(socket));
+                accept();
+                return;
+            }
+            // Out of descriptors or memory: pause instead of spinning.
+            acceptRetry_->expires_after(kAcceptPause);
+            acceptRetry_->async_wait([this](const boost::system::error_code& e) {
+                if (!e) {
+                    accept();
+                }
+            });
+        });
+}
+
+void HttpServer::admit(tcp::socket socket) {
+    if (open_.load() >= settings_.maxConnections) {
+        (void)::send(socket.native_handle(), kBusy.data(), kBusy.size(),
+                     MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (services_.logged) {
+            boost::system::error_code ec;
+            const auto peer = socket.remote_endpoint(ec);
+            services_.logged(ec ? std::string() : peer.address().to_string(), "-", 503, 0);
+        }
+        return;
+    }
+    // The connection is made and run on the loop its socket belongs to.
+    asio::post(socket.get_executor(), [this, s = std::move(socket)]() mutable {
+        std::make_shared<Connection>(std::move(s), settings_.connection, services_)->start();
+    });
 }
 
 }  // namespace worlds

@@ -1,25 +1,17 @@
 #pragma once
 // Answers /search3d.cgi with a world of the matching worlds.
-#include <httplib.h>
-
-#include <string>
-#include <string_view>
-
+#include "server/HttpMessage.h"
 #include "server/WorldIndex.h"
 
 namespace worlds {
 
-// The search's path as the pattern the routes match.
-inline constexpr const char* kSearchPattern = R"(/search3d\.cgi)";
-
-// "http://" and the request's Host when it is a plain host[:port], else the
-// address the request came in on.
-std::string baseUrlFor(std::string_view hostHeader, std::string_view localIp, int localPort);
+// The decoded path of the search.
+inline constexpr const char* kSearchPath = "/search3d.cgi";
 
 class SearchService {
   public:
     explicit SearchService(WorldIndex& index) : index_(index) {}
-    void handle(const httplib::Request& req, httplib::Response& res);
+    Response handle(const Request& req);
 
   private:
     WorldIndex& index_;

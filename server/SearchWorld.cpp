@@ -67,9 +67,8 @@ std::string textShape(std::string_view text, double size, const char* colour) {
            " justify [ \"MIDDLE\" \"MIDDLE\" ] family [ \"SANS\" ] } } }";
 }
 
-std::string resultCell(size_t i, const WorldEntry& world, std::string_view baseUrl, double x,
-                       double y) {
-    const std::string url = std::string(baseUrl) + encodeUrlPath(world.urlPath);
+std::string resultCell(size_t i, const WorldEntry& world, double x, double y) {
+    const std::string url = encodeUrlPath(world.urlPath);
     const char* colour = kColours[i % std::size(kColours)];
     return "Transform { translation " + num(x) + " " + num(y) + " 0 children Anchor { url " +
            vrmlString(url) + " description " + vrmlString(world.title) + " children [\n  DEF M" +
@@ -97,8 +96,7 @@ std::string spinRoutes(size_t count) {
 
 }  // namespace
 
-std::string searchResultsWorld(std::string_view term, const std::vector<const WorldEntry*>& found,
-                               std::string_view baseUrl) {
+std::string searchResultsWorld(std::string_view term, const std::vector<const WorldEntry*>& found) {
     const size_t n = found.size();
     const size_t cols = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(n))));
     const size_t rows = (n + cols - 1) / cols;
@@ -118,7 +116,7 @@ std::string searchResultsWorld(std::string_view term, const std::vector<const Wo
         const double y =
             ((static_cast<double>(rows) - 1) / 2 - static_cast<double>(i / cols)) * kCellHeight -
             0.5;
-        out += resultCell(i, *found[i], baseUrl, x, y);
+        out += resultCell(i, *found[i], x, y);
     }
     return out + spinRoutes(n);
 }

@@ -9,9 +9,9 @@
 namespace worlds {
 
 // A grid of Anchors, one per found world, each with a marker and a label,
-// and a Viewpoint that sees the whole grid. baseUrl is "http://host:port".
-std::string searchResultsWorld(std::string_view term, const std::vector<const WorldEntry*>& found,
-                               std::string_view baseUrl);
+// and a Viewpoint that sees the whole grid. The Anchors lead to the worlds'
+// paths on the server that answers, whatever name the client gave it.
+std::string searchResultsWorld(std::string_view term, const std::vector<const WorldEntry*>& found);
 
 // The world shown when nothing matched.
 std::string noMatchWorld(std::string_view term);

@@ -2,11 +2,13 @@
 
 #include <cctype>
 
+#include "server/Utf8.h"
+
 namespace worlds {
 
 std::string vrmlString(std::string_view text) {
     std::string out = "\"";
-    for (const char c : text) {
+    for (const char c : validUtf8(text)) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';

@@ -6,7 +6,7 @@
 namespace worlds {
 
 // A VRML string literal with its quotes: backslash and double quote escaped,
-// control characters turned into blanks.
+// control characters turned into blanks, ill-formed UTF-8 replaced.
 std::string vrmlString(std::string_view text);
 
 // Percent-encodes every byte of a URL path that is not unreserved or '/'.

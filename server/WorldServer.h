@@ -1,10 +1,9 @@
 #pragma once
 // The world server: serves a folder of worlds and the world search over
-// HTTP/1.1 (GET and HEAD) on a thread of its own.
+// HTTP/1.1 (GET and HEAD) on threads of its own.
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "server/AccessLog.h"
 
@@ -18,8 +17,9 @@ class WorldServer {
     struct Options {
         std::string root;  // the folder served
         std::string address = kDefaultAddress;
-        int port = kDefaultPort;  // 0 takes any free port
-        size_t threads = 128;     // connections served at once
+        int port = kDefaultPort;        // 0 takes any free port
+        size_t threads = 0;             // event loops serving the connections; 0: one a core
+        size_t maxConnections = 10000;  // open at once; beyond them a client is answered 503
         std::chrono::milliseconds readTimeout{5000};
         std::chrono::milliseconds writeTimeout{5000};
         std::chrono::milliseconds requestTimeout{10000};  // whole request head
@@ -40,7 +40,7 @@ class WorldServer {
     // Binds and starts serving in the background; false with a reason when
     // the root is no folder or the address cannot be bound.
     bool start(const Options& options, std::string* error);
-    // Stops serving and waits for the background thread. Safe to call twice.
+    // Stops serving and waits for the serving threads. Safe to call twice.
     void stop();
     bool running() const;
     int port() const { return port_; }
@@ -48,7 +48,6 @@ class WorldServer {
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    std::thread thread_;
     int port_ = 0;
 };
 

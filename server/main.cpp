@@ -1,6 +1,8 @@
 // quorvane-worlds: serves a folder of worlds and the world search.
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QSettings>
+
 #include <csignal>
 #include <iostream>
 
@@ -17,10 +19,13 @@ constexpr const char* kAddressKey = "server/address";
 constexpr const char* kPortKey = "server/port";
 constexpr const char* kServing = "Serving ";
 constexpr const char* kServingAt = " at http://";
+constexpr const char* kVersion = "quorvane-worlds ";
 
-// Settings first, then the command line over them.
+// Settings first, then the command line over them. The settings file is
+// the browser's: opened the same way, an INI file in the user's
+// configuration folder.
 worlds::WorldServer::Options optionsFrom(const worlds::CommandLine& cl) {
-    QSettings settings(kOrganisation, kApplication);
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
     worlds::WorldServer::Options o;
     o.root = settings
                  .value(kRootKey, QString::fromStdString(
@@ -46,11 +51,24 @@ sigset_t blockStopSignals() {
     return set;
 }
 
+// Each connection takes a file descriptor; the usual soft limit of 1024
+// would turn clients away long before the server is busy.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     const worlds::CommandLine cl = worlds::parseCommandLine({argv + 1, argv + argc});
+    if (cl.version) {
+        std::cout << kVersion << QV_VERSION << "\n";
+        return 0;
+    }
     if (cl.help || !cl.error.empty()) {
         if (!cl.error.empty()) {
             std::cerr << argv[0] << ": " << cl.error << "\n";
@@ -58,7 +76,9 @@ int main(int argc, char** argv) {
         (cl.help ? std::cout : std::cerr) << worlds::usageText(argv[0]);
         return cl.help ? 0 : 2;
     }
+    QCoreApplication app(argc, argv);
     const sigset_t stopSignals = blockStopSignals();
+    raiseOpenFileLimit();
     const worlds::WorldServer::Options options = optionsFrom(cl);
     worlds::WorldServer server;
     std::string error;

@@ -1,20 +1,35 @@
 #!/usr/bin/env bash
 # Load benchmark of the world server against nginx serving the same folder,
-# side by side, on the loopback address only. Usage: tools/bench-server.sh [BUILD]
-# (default build/). Installs wrk and nginx from Debian when they are missing.
-# Goal: at 64 keep-alive connections the world server answers at least 0.3
-# times nginx's requests/s for a small world, with no errors and p99 < 2 ms.
+# on the loopback address only. Usage: tools/bench-server.sh [BUILD] (default
+# build/). Installs wrk and nginx from Debian when they are missing.
+#
+# Every case runs the world server and nginx in turn, A B A B, for ROUNDS
+# rounds (default 3) of BENCH_SECONDS seconds (default 5); the figures are
+# medians over the rounds and the ratios medians of the round-by-round ratios,
+# so that a shared machine's drift hits both alike.
+# Goals:
+#   - a small world and a 1 MB file at 64 keep-alive connections (wrk):
+#     >= 0.5 x nginx's requests/s, p99 <= 1.5 x nginx's, no errors;
+#   - 1,000 keep-alive connections (wrk): no timeouts, no errors;
+#   - 1,000 keep-alive connections all asking at once (our own harness):
+#     every connection's first answer byte within 0.5 s;
+#   - a normal client beside 1,000 slow clients that send a byte every 2 s:
+#     answered within 100 ms.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 SECONDS_EACH=${BENCH_SECONDS:-5}
-CONNECTIONS=64
+ROUNDS=${ROUNDS:-3}
+# The cases to run (all by default): world big many first slow search.
+CASES=${CASES:-world big many first slow search}
 THREADS=8
+MANY=1000
+PROBES=50
 WORLD=/plat/avatar.wrl
+BIG=/bench-1mb.wrl
 SEARCH='/search3d.cgi?action=vrml&stoplimit=40&q=garden'
 OURS_PORT=${BENCH_PORT:-17581}
 NGINX_PORT=$((OURS_PORT + 1))
-ROOT=$(pwd)/worlds
 
 need=()
 command -v wrk >/dev/null || need+=(wrk)
@@ -37,12 +52,17 @@ if [ ${#need[@]} -gt 0 ]; then
         rm -f /usr/sbin/policy-rc.d
     fi
 fi
-if [ ! -x "$BUILD/out/quorvane-worlds" ]; then
+if [ ! -x "$BUILD/out/quorvane-worlds" ] || [ ! -x "$BUILD/out/quorvane-bench-first-byte" ]; then
     cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$BUILD" --target quorvane-worlds -j "$(nproc)" >/dev/null
+    cmake --build "$BUILD" --target quorvane-worlds quorvane-bench-first-byte -j "$(nproc)" >/dev/null
 fi
+FIRST_BYTE="$BUILD/out/quorvane-bench-first-byte"
+# A thousand connections and more, on both ends.
+ulimit -n "$(ulimit -Hn)"
 
 TMP=$(mktemp -d)
+# nginx reads the files as an unprivileged user.
+chmod 755 "$TMP"
 OURS_PID=""
 NGINX_PID=""
 cleanup() {
@@ -53,14 +73,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Both serve a copy of the bundled worlds with a 1 MB world beside them.
+ROOT="$TMP/root"
+cp -r worlds "$ROOT"
+head -c 1048576 /dev/urandom > "$ROOT$BIG"
+
 # nginx as a plain process with its own prefix; it logs every request too.
 mkdir -p "$TMP/nginx/logs"
 cat > "$TMP/nginx/nginx.conf" <<CONF
 worker_processes auto;
+worker_rlimit_nofile 16384;
 daemon off;
 pid $TMP/nginx/nginx.pid;
 error_log $TMP/nginx/logs/error.log;
-events { worker_connections 1024; }
+events { worker_connections 4096; }
 http {
     types { model/vrml wrl; image/jpeg jpg; }
     default_type application/octet-stream;
@@ -69,7 +95,7 @@ http {
     tcp_nodelay on;
     keepalive_requests 1000;
     server {
-        listen 127.0.0.1:$NGINX_PORT;
+        listen 127.0.0.1:$NGINX_PORT backlog=1024;
         root $ROOT;
         autoindex off;
     }
@@ -91,30 +117,48 @@ wait_for() { # port
 wait_for "$OURS_PORT"
 wait_for "$NGINX_PORT"
 
-run() { # label url
-    echo "$1 $(wrk -t"$THREADS" -c"$CONNECTIONS" -d"${SECONDS_EACH}s" -s bench/wrk-report.lua "$2" | grep '^RESULT')"
+port_of() { # ours|nginx
+    [ "$1" = ours ] && echo "$OURS_PORT" || echo "$NGINX_PORT"
 }
 
-echo "world server vs nginx: $CONNECTIONS keep-alive connections, $THREADS wrk threads, ${SECONDS_EACH}s each, $(nproc) cores"
-{
-    run ours-world "http://127.0.0.1:$OURS_PORT$WORLD"
-    run nginx-world "http://127.0.0.1:$NGINX_PORT$WORLD"
-    run ours-search "http://127.0.0.1:$OURS_PORT$SEARCH"
-} | awk -v world="$WORLD" '
-    { for (i = 3; i <= NF; i++) { split($i, kv, "="); v[$1, kv[1]] = kv[2] } }
-    function row(label, k) {
-        printf "%-30s %12d %9.3f %9.3f %9.3f %9.3f %7d\n", label, v[k, "rps"], v[k, "p50"] / 1000,
-            v[k, "p90"] / 1000, v[k, "p99"] / 1000, v[k, "max"] / 1000, v[k, "non2xx"] + v[k, "errors"]
-    }
-    function verdict(ok) { return ok ? "met" : "MISSED" }
-    END {
-        printf "%-30s %12s %9s %9s %9s %9s %7s\n", "case", "requests/s", "p50 ms", "p90 ms", "p99 ms", "max ms", "errors"
-        row("world server " world, "ours-world")
-        row("nginx " world, "nginx-world")
-        row("world server search", "ours-search")
-        ratio = v["ours-world", "rps"] / v["nginx-world", "rps"]
-        errors = v["ours-world", "non2xx"] + v["ours-world", "errors"]
-        p99 = v["ours-world", "p99"] / 1000
-        printf "goal for the world: >= 0.3 x nginx: %.2f x (%s); no errors: %d (%s); p99 < 2 ms: %.3f ms (%s)\n",
-            ratio, verdict(ratio >= 0.3), errors, verdict(errors == 0), p99, verdict(p99 < 2)
-    }'
+# Each prints "RESULT key=value ..." on one line.
+wrk_case() { # server connections path
+    wrk -t"$THREADS" -c"$2" -d"${SECONDS_EACH}s" -s bench/wrk-report.lua \
+        "http://127.0.0.1:$(port_of "$1")$3" | grep '^RESULT'
+}
+first_byte_case() { # server
+    "$FIRST_BYTE" busy "$(port_of "$1")" "$WORLD" "$MANY" "$SECONDS_EACH" | grep '^RESULT'
+}
+slow_case() { # server
+    "$FIRST_BYTE" slow "$(port_of "$1")" "$WORLD" "$MANY" "$PROBES" | grep '^RESULT'
+}
+
+run_case() { # case server
+    case $1 in
+        world) wrk_case "$2" 64 "$WORLD" ;;
+        big) wrk_case "$2" 64 "$BIG" ;;
+        many) wrk_case "$2" "$MANY" "$WORLD" ;;
+        first) first_byte_case "$2" ;;
+        slow) slow_case "$2" ;;
+    esac
+}
+
+# One line a case, server and round: "case server round key=value ...".
+measure() {
+    for round in $(seq "$ROUNDS"); do
+        for c in $CASES; do
+            if [ "$c" = search ]; then
+                echo "search ours $round $(wrk_case ours 64 "$SEARCH")"
+                continue
+            fi
+            for server in ours nginx; do
+                echo "$c $server $round $(run_case "$c" "$server")"
+            done
+        done
+    done
+}
+
+echo "world server vs nginx on $(nproc) cores: $ROUNDS rounds A B A B, ${SECONDS_EACH}s a wrk run ($THREADS wrk threads)"
+echo "  world $WORLD, 1 MB file $BIG; times in ms; ratio = world server / nginx, median of the rounds"
+measure > "$TMP/results.txt"
+awk -f bench/server/report.awk -v rounds="$ROUNDS" -v many="$MANY" "$TMP/results.txt"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build, the tests and the program need.
-# Does nothing when all are present; prints the command when not run as root.
-#   tools/install-deps.sh [fuzz]   fuzz: also what the fuzz target needs
+# Installs the Debian packages that building and running the programs need;
+# with --tests also those that only the tests need, with --package those
+# that make the Debian package, with --fuzz those of the fuzz target. Does
+# nothing when all are present; prints the command when not run as root.
 set -euo pipefail
 
 PACKAGES=(
@@ -9,20 +10,36 @@ PACKAGES=(
     qt6-base-dev libqt6opengl6-dev libx11-dev
     libcoin-dev libsimage-dev
     zlib1g-dev libbz2-dev
-    libcpp-httplib-dev
-    libgtest-dev libbenchmark-dev
+    libboost-dev
     libegl-dev libegl-mesa0 libxext-dev
     xvfb xauth libgl1-mesa-dri
     fonts-dejavu-core
     perl
-    view3dscene
 )
-if [ "${1:-}" = fuzz ]; then
-    PACKAGES+=(clang-14 libclang-rt-14-dev)
-fi
+# The tests, the benchmark programs' peers and the checks of the installed
+# desktop files.
+TEST_PACKAGES=(
+    libgtest-dev libbenchmark-dev
+    libcpp-httplib-dev
+    view3dscene
+    xdotool
+    desktop-file-utils appstream
+)
+# The fuzz target is built with clang and its libFuzzer.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
+# dpkg-shlibdeps finds the package's library dependencies.
+PACKAGE_PACKAGES=(dpkg-dev)
+
+wanted=("${PACKAGES[@]}")
+case "${1:-}" in
+    --tests) wanted+=("${TEST_PACKAGES[@]}") ;;
+    --package) wanted+=("${PACKAGE_PACKAGES[@]}") ;;
+    --fuzz) wanted+=("${FUZZ_PACKAGES[@]}") ;;
+esac
 
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$p")
     fi

@@ -1,6 +1,7 @@
 #include "view/BrowserConfig.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <algorithm>
 #include <limits>
 
@@ -8,6 +9,7 @@
 
 namespace {
 
+constexpr char kCacheSubfolder[] = "/Quorvane/fetched";
 constexpr long long kMB = 1024 * 1024;
 constexpr long long kLargestMB = std::numeric_limits<long long>::max() / kMB;
 constexpr long long kLargestInt = std::numeric_limits<int>::max();
@@ -18,6 +20,13 @@ long long PositiveSetting(QSettings& settings, const char* key, long long fallba
     bool ok = false;
     const long long value = settings.value(key).toLongLong(&ok);
     return ok && value > 0 ? std::min(value, largest) : fallback;
+}
+
+// A number of the setting, zero included, else fallback.
+long long CountSetting(QSettings& settings, const char* key, long long fallback) {
+    bool ok = false;
+    const long long value = settings.value(key).toLongLong(&ok);
+    return ok && value >= 0 ? value : fallback;
 }
 
 }  // namespace
@@ -52,5 +61,13 @@ vrml::BrowserSettings BrowserSettingsFromConfig() {
     s.maxInlines = static_cast<int>(PositiveSetting(*settings, kSettingMaxInlines, s.maxInlines));
     s.maxInlineDepth =
         static_cast<int>(PositiveSetting(*settings, kSettingMaxInlineDepth, s.maxInlineDepth));
+    const long long cacheMB =
+        CountSetting(*settings, kSettingCacheMegabytes, f.cacheMaxBytes / kMB);
+    f.cacheMaxBytes = cacheMB * kMB;
+    if (cacheMB > 0) {
+        f.cacheFolder = (QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                         kCacheSubfolder)
+                            .toStdString();
+    }
     return s;
 }

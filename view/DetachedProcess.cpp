@@ -1,14 +1,10 @@
 #include "view/DetachedProcess.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <sstream>
-
-extern char** environ;
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
 
 std::vector<std::string> SplitCommandLine(const std::string& line) {
     std::vector<std::string> args;
@@ -71,16 +67,7 @@ std::string FindProgram(const std::string& program) {
     if (program.find('/') != std::string::npos) {
         return access(program.c_str(), X_OK) == 0 ? program : std::string();
     }
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return {};
+    return QStandardPaths::findExecutable(QString::fromStdString(program)).toStdString();
 }
 
 bool StartDetached(const std::string& program, const std::string& commandLine) {
@@ -88,38 +75,17 @@ bool StartDetached(const std::string& program, const std::string& commandLine) {
     if (path.empty()) {
         return false;
     }
-    std::vector<std::string> args = SplitCommandLine(commandLine);
-    if (args.empty()) {
-        args.push_back(program);
+    const std::vector<std::string> words = SplitCommandLine(commandLine);
+    QStringList arguments;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        arguments << QString::fromStdString(words[i]);
     }
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    // Everything is ready before the fork: the children only call what is
-    // safe there. The middle child exits at once, so the script is nobody's
-    // child to wait for.
-    const pid_t middle = fork();
-    if (middle < 0) {
-        return false;
-    }
-    if (middle == 0) {
-        setsid();
-        const pid_t script = fork();
-        if (script == 0) {
-            const int devnull = open("/dev/null", O_RDONLY);
-            if (devnull >= 0) {
-                dup2(devnull, STDIN_FILENO);
-                close(devnull);
-            }
-            execve(path.c_str(), argv.data(), environ);
-            _exit(127);
-        }
-        _exit(script < 0 ? 1 : 0);
-    }
-    int status = 0;
-    while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // A session of its own, standard input from /dev/null, signals as a
+    // fresh program has them (an ignored SIGPIPE of this program is not
+    // passed on); nobody waits for it.
+    QProcess process;
+    process.setProgram(QString::fromStdString(path));
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached();
 }

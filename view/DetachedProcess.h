@@ -12,9 +12,10 @@
 std::vector<std::string> SplitCommandLine(const std::string& line);
 
 // Starts program (searched on PATH when it has no '/') with the arguments of
-// commandLine, whose first word is the program as the child sees it. The
-// child runs in a session of its own with standard input from /dev/null;
-// nobody waits for it. False when the program cannot be found or started.
+// commandLine after its first word, which names the program. The child runs
+// in a session of its own with standard input from /dev/null and the
+// default signal handling; nobody waits for it. False when the program
+// cannot be found or started.
 bool StartDetached(const std::string& program, const std::string& commandLine);
 
 // The full path of program: itself when it holds a '/', else the first

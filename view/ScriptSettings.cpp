@@ -1,30 +1,35 @@
 #include "view/ScriptSettings.h"
 
-#include <QCoreApplication>
-
 #include "view/AppSettings.h"
+#include "view/DataFolders.h"
 
-constexpr char kScriptsSuffix[] = "/scripts";
+constexpr char kScriptsFolder[] = "scripts";
 
 std::string ScriptInterpreter() {
     return ReadSettingText(kSettingScriptInterpreter, kDefaultInterpreter);
 }
 
 std::string ScriptsFolder() {
-    const std::string beside =
-        QCoreApplication::applicationDirPath().toStdString() + kScriptsSuffix;
-    return ReadSettingText(kSettingScriptsFolder, beside);
+    std::string shipped = FindSharedData(kScriptsFolder);
+    if (shipped.empty()) {
+        shipped = SharedDataFolders().front() + "/" + kScriptsFolder;
+    }
+    return ReadSettingText(kSettingScriptsFolder, shipped);
 }
 
 std::string ScriptFile(const std::string& name) {
     return ScriptsFolder() + "/" + name;
 }
 
-// Backslashes double only before a quote (and before the closing quote).
 std::string QuoteCommandArgument(const std::string& argument) {
     if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) {
         return argument;
     }
+    return QuotedCommandArgument(argument);
+}
+
+// Backslashes double only before a quote (and before the closing quote).
+std::string QuotedCommandArgument(const std::string& argument) {
     std::string quoted = "\"";
     std::size_t slashes = 0;
     for (char c : argument) {

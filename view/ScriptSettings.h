@@ -1,7 +1,7 @@
 #pragma once
 // Where the external scripts are: the interpreter (a setting, "perl" on the
 // PATH by default) and the scripts folder (a setting, by default the
-// bundled "scripts" folder beside the executable).
+// shipped "scripts" folder of the shared data).
 #include <string>
 
 constexpr char kDefaultInterpreter[] = "perl";
@@ -14,3 +14,6 @@ std::string ScriptFile(const std::string& name);
 // The argument as a command line word that SplitCommandLine gives back
 // unchanged: as it is when it holds no blank, tab or quote, else quoted.
 std::string QuoteCommandArgument(const std::string& argument);
+// The argument between double quotes, always, so that SplitCommandLine
+// gives it back unchanged.
+std::string QuotedCommandArgument(const std::string& argument);

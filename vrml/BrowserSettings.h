@@ -1,6 +1,7 @@
 #pragma once
 // Limits and choices of the browser that a host may change.
 #include <cstdint>
+#include <string>
 
 namespace vrml {
 
@@ -10,6 +11,10 @@ struct FetchLimits {
     int stallTimeoutMs = 20000;                   // no byte received for this long
     int totalTimeoutMs = 120000;                  // one resource, start to end
     int maxRedirects = 8;
+    // Answers over http(s) are kept in this folder for the next visit, as
+    // their cache headers allow, up to cacheMaxBytes in all; empty: not kept.
+    std::string cacheFolder;
+    std::int64_t cacheMaxBytes = 100LL * 1024 * 1024;
 };
 
 struct BrowserSettings {

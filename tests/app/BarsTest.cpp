@@ -11,6 +11,7 @@
 #include "app/IdleUpdater.h"
 #include "app/MainFrame.h"
 #include "app/StatusBar.h"
+#include "app/ToolBar.h"
 #include "app/UrlComboBox.h"
 #include "view/CommandIds.h"
 #include "view/QuorvaneView.h"
@@ -65,6 +66,37 @@ TEST_F(AppTest, BarsAreLaidOutAsStripsAroundTheView) {
     EXPECT_EQ(Frame().VertBar()->iconSize(), QSize(90, 16));
     EXPECT_LT(lastTop, vert.top() + 6 * 40);
     EXPECT_EQ(Frame().ButtonBar()->GetCount(), 27);
+}
+
+// The colour of the most opaque pixel right of the glyph: the caption's.
+QColor CaptionInk(const QIcon& icon, QSize size) {
+    const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor ink;
+    int most = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = image.height() + 2; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).alpha() > most) {
+                ink = image.pixelColor(x, y);
+                most = ink.alpha();
+            }
+        }
+    }
+    return ink;
+}
+
+TEST_F(AppTest, CaptionsTakeThePalettesColoursAlsoWhenItChanges) {
+    ASSERT_TRUE(Start());
+    CToolBar* bar = Frame().VertBar();
+    const QColor dark(20, 20, 24), light(235, 235, 240);
+    for (const QColor& text : {dark, light, dark}) {
+        QPalette palette = bar->palette();
+        palette.setColor(QPalette::ButtonText, text);
+        palette.setColor(QPalette::Button, text == dark ? light : dark);
+        bar->setPalette(palette);
+        for (unsigned id : {ID_POINT_LIGHT, ID_CHANGE_SKY}) {
+            EXPECT_EQ(CaptionInk(bar->ActionOf(id)->icon(), bar->iconSize()), text) << id;
+        }
+    }
 }
 
 TEST_F(AppTest, OnlyTheAddressBarMovesAndFloats) {

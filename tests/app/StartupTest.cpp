@@ -1,10 +1,12 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "AppFixture.h"
 #include "app/MainFrame.h"
 #include "app/QuorvaneDoc.h"
 #include "app/StatusBar.h"
+#include "support/HttpTestServer.h"
 #include "view/BinFolder.h"
 #include "view/CommandIds.h"
 #include "view/HistoryFile.h"
@@ -26,6 +28,9 @@ TEST_F(AppTest, StartsWithoutArgumentsToAnUntitledFrameWithAControlAndNoWorld) {
     // The first initial update fixed the history path and made the bin folder.
     EXPECT_EQ(g_strHistoryPath, dir.file("bin") + "/history.txt");
     EXPECT_TRUE(QDir(QString::fromStdString(dir.file("bin"))).exists());
+    // A start writes nothing into the desktop's configuration.
+    EXPECT_FALSE(QFileInfo::exists(qEnvironmentVariable("XDG_DATA_HOME") + "/applications"));
+    EXPECT_FALSE(QFileInfo::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list"));
 }
 
 TEST_F(AppTest, StartsWithAWorldAndLoadsItFromItsFullPath) {
@@ -44,7 +49,7 @@ TEST_F(AppTest, StartsWithAWorldAndLoadsItFromItsFullPath) {
 }
 
 TEST_F(AppTest, AMissingFileOnTheCommandLineEndsTheProgramWithoutAFrame) {
-    for (const char* argument : {"/no/such/world.wrl", "http://127.0.0.1:9/x.wrl"}) {
+    for (const char* argument : {"/no/such/world.wrl", "file:///no/such/world.wrl"}) {
         SCOPED_TRACE(argument);
         boxes.clear();
         EXPECT_FALSE(Start({argument}));
@@ -57,6 +62,21 @@ TEST_F(AppTest, AMissingFileOnTheCommandLineEndsTheProgramWithoutAFrame) {
     boxes.clear();
     EXPECT_FALSE(Start({QString::fromStdString(folder)}));
     EXPECT_EQ(boxes, std::vector<std::string>{"Access to " + folder + " was denied."});
+}
+
+TEST_F(AppTest, AWebAddressOnTheCommandLineLoadsIntoAnUntitledWindow) {
+    qvtest::HttpTestServer server;
+    server.on("/world.wrl", {200, "model/vrml", "#VRML V2.0 utf8\nShape { geometry Box {} }\n"});
+    const std::string world = WriteWorld("box.wrl");
+    ASSERT_TRUE(
+        Start({QString::fromStdString(world), QString::fromStdString(server.url("/world.wrl"))}));
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_TRUE(boxes.empty());
+    // The worlds open in order; the address is loaded, not taken as a file.
+    EXPECT_EQ(WaitForLoad(), server.url("/world.wrl"));
+    EXPECT_EQ(Frame().windowTitle().toStdString(), "Untitled - Quorvane");
+    EXPECT_EQ(app->RecentFiles().Files(), std::vector<std::string>{world});
+    EXPECT_EQ(server.requestCount("/world.wrl"), 1);
 }
 
 TEST_F(AppTest, WithoutAControlTheMessageShowsAtEveryNewAndOpenAndNothingLoadsOrSaves) {
@@ -86,9 +106,15 @@ TEST_F(AppTest, HelpAndVersionPrintAndExit) {
     };
     for (const Case& c :
          {Case{{"--help"}, 0, "Usage: quorvane"}, Case{{"--version"}, 0, "Quorvane "},
-          Case{{"--bogus"}, 1, "unknown option"}}) {
+          Case{{"--bogus"}, 1, "Unknown option"}}) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        // No display at all: these need none.
         QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            env.remove(name);
+        }
+        process.setProcessEnvironment(env);
         process.start(program, c.arguments);
         ASSERT_TRUE(process.waitForFinished(20000));
         EXPECT_EQ(process.exitCode(), c.status);

@@ -10,6 +10,7 @@
 #include "SceneFixture.h"
 #include "scene/BinFolderText.h"
 #include "support/HttpTestServer.h"
+#include "view/BinFolder.h"
 #include "view/CommandIds.h"
 #include "vrml/Browser.h"
 
@@ -28,11 +29,10 @@ class ScenePixelTest : public qvtest::SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        OpenAppSettings()->remove(kSettingBinFolder);  // the bin folder beside the program
+        // The user's bin folder holds no images: the shipped ones are drawn.
+        OpenAppSettings()->remove(kSettingBinFolder);
         for (const char* image : {"groundmud.jpg", "spacebig.jpg", "spacetop.jpg"}) {
-            ASSERT_TRUE(
-                QFileInfo::exists(QString::fromStdString(view.GetBinFolder() + "/" + image)))
-                << image;
+            ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(shipped(image)))) << image;
         }
         view.resize(kSize, kSize);
         view.show();
@@ -43,6 +43,8 @@ class ScenePixelTest : public qvtest::SceneFixture {
         }
         listen();
     }
+
+    std::string shipped(const char* image) const { return FindBinFile(view.GetBinFolder(), image); }
 
     QImage draw() {
         qvtest::runFor(80);
@@ -106,7 +108,9 @@ Transform { translation 0 0.5 0 children Shape {
     keep(before, "ground-before");
     ASSERT_EQ(count(before, kBottomRows, skyBlue), area(kBottomRows));
     run(ID_CREATE_GROUND);
-    const QImage after = draw();
+    // The texture is read in the background: drawn once it is there.
+    QImage after;
+    qvtest::waitUntil([&] { return shades(after = draw(), kBottomRows) > 10; }, 5000);
     keep(after, "ground-after");
     EXPECT_EQ(count(after, kBottomRows, skyBlue), 0);
     EXPECT_GT(count(after, kBottomRows, ground), area(kBottomRows) * 9 / 10);
@@ -145,7 +149,13 @@ Shape { geometry Box { size 0.2 0.2 0.2 } }
 )"));
     ASSERT_EQ(count(draw(), kWhole, skyBlue), area(kWhole) - count(draw(), kWhole, star));
     run(ID_CHANGE_SKY);
-    const QImage space = draw();
+    // The images are read in the background, the sensor binds at a later frame.
+    QImage space;
+    qvtest::waitUntil(
+        [&] {
+            return count(space = draw(), kWhole, skyBlue) == 0 && count(space, kWhole, star) > 10;
+        },
+        5000);
     keep(space, "sky-bound");
     EXPECT_EQ(count(space, kWhole, skyBlue), 0);
     EXPECT_GT(count(space, kWhole, nearBlack), area(kWhole) * 8 / 10);
@@ -181,8 +191,8 @@ TEST_F(ScenePixelTest, OnAWorldServedOverHttpTheImagesStillComeFromTheBinFolder)
     EXPECT_GT(count(image, kTopRows, nearBlack), area(kTopRows) * 8 / 10);
     EXPECT_GT(count(image, kTopRows, star), 0);
     EXPECT_GT(shades(image, kBottomRows), 10);
-    for (const char* file : {"/groundmud.jpg", "/spacebig.jpg", "/spacetop.jpg"}) {
-        EXPECT_EQ(server.requestCount(view.GetBinFolder() + file), 0) << file;
+    for (const char* file : {"groundmud.jpg", "spacebig.jpg", "spacetop.jpg"}) {
+        EXPECT_EQ(server.requestCount(shipped(file)), 0) << file;
     }
 }
 

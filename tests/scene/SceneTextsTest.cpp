@@ -18,12 +18,27 @@
 #include "scene/PrintedNumber.h"
 #include "scene/RenderCommands.h"
 #include "scene/Sky.h"
+#include "support/TempDir.h"
 #include "vrml/Engine.h"
 #include "vrml/fetch/Url.h"
 
 namespace {
 
-constexpr char kBin[] = "/opt/q/bin";
+// A bin folder that holds the three images: the texts name its files.
+const std::string& Bin() {
+    static const qvtest::TempDir dir;
+    static const std::string bin = [] {
+        for (const char* image : {"groundmud.jpg", "spacebig.jpg", "spacetop.jpg"}) {
+            dir.write(std::string("bin/") + image, "");
+        }
+        return dir.file("bin");
+    }();
+    return bin;
+}
+
+std::string BinUrl(const char* image) {
+    return "file://" + Bin() + "/" + image;
+}
 
 std::string LightWith(const std::string& location, const std::string& radius) {
     return "DEF lightsNode PointLight {ambientIntensity 1 color 1 1 1 location " + location +
@@ -33,7 +48,9 @@ std::string LightWith(const std::string& location, const std::string& radius) {
 std::string GroundWith(const std::string& points) {
     return "DEF groundNode Transform {children [DEF GroundShape Shape {appearance Appearance "
            "{material Material {diffuseColor 0.2 1 0.2}texture ImageTexture {url "
-           "\"file:///opt/q/bin/groundmud.jpg\"}} geometry IndexedFaceSet {coord Coordinate {point "
+           "\"" +
+           BinUrl("groundmud.jpg") +
+           "\"}} geometry IndexedFaceSet {coord Coordinate {point "
            "[" +
            points + "]}coordIndex [0,1,2,3]}}]}";
 }
@@ -60,28 +77,28 @@ TEST(SceneTextsTest, LightStandsOnTheThinnestAxisAndLaterTestsWinTies) {
 }
 
 TEST(SceneTextsTest, GroundIsASquareOfTheLargerHorizontalExtentWithSignsWrittenInFront) {
-    EXPECT_EQ(GroundText({10, 2, 6}, kBin),
+    EXPECT_EQ(GroundText({10, 2, 6}, Bin()),
               GroundWith("-20.000000 0 -20.000000,-20.000000 0 20.000000,"
                          "20.000000 0 20.000000,20.000000 0 -20.000000"));
-    EXPECT_EQ(GroundText({0, 0, 0}, kBin), GroundWith("-0.000000 0 -0.000000,-0.000000 0 0.000000,"
-                                                      "0.000000 0 0.000000,0.000000 0 -0.000000"));
+    EXPECT_EQ(GroundText({0, 0, 0}, Bin()), GroundWith("-0.000000 0 -0.000000,-0.000000 0 0.000000,"
+                                                       "0.000000 0 0.000000,0.000000 0 -0.000000"));
     // z larger, equal extents, and a tall world: only the larger of x and z counts.
-    EXPECT_EQ(GroundText({1, 0, 3}, kBin), GroundText({3, 0, 3}, kBin));
-    EXPECT_EQ(GroundText({3, 500, 1}, kBin), GroundText({3, 0, 3}, kBin));
-    EXPECT_NE(GroundText({3, 0, 3}, kBin).find("[-6.000000 0 -6.000000,"), std::string::npos);
+    EXPECT_EQ(GroundText({1, 0, 3}, Bin()), GroundText({3, 0, 3}, Bin()));
+    EXPECT_EQ(GroundText({3, 500, 1}, Bin()), GroundText({3, 0, 3}, Bin()));
+    EXPECT_NE(GroundText({3, 0, 3}, Bin()).find("[-6.000000 0 -6.000000,"), std::string::npos);
 }
 
 TEST(SceneTextsTest, SkyTextHasItsExactSpacing) {
-    const std::string text = SkyText({"1.000000", "2.000000", "3.000000"}, kBin);
+    const std::string text = SkyText({"1.000000", "2.000000", "3.000000"}, Bin());
     EXPECT_EQ(text,
               "DEF B23 Background {"
-              "frontUrl  \"file:///opt/q/bin/spacebig.jpg\" "
-              "backUrl  \"file:///opt/q/bin/spacebig.jpg\" "
-              "leftUrl  \"file:///opt/q/bin/spacebig.jpg\" "
-              "rightUrl  \"file:///opt/q/bin/spacebig.jpg\" "
-              "topUrl  \"file:///opt/q/bin/spacetop.jpg\"  bottomUrl \"\" } "
-              "DEF VS VisibilitySensor {center 1.000000 2.000000 3.000000 enabled TRUE "
-              "size 100 100 100 }ROUTE VS.isActive TO B23.set_bind");
+              "frontUrl  \"" +
+                  BinUrl("spacebig.jpg") + "\" backUrl  \"" + BinUrl("spacebig.jpg") +
+                  "\" leftUrl  \"" + BinUrl("spacebig.jpg") + "\" rightUrl  \"" +
+                  BinUrl("spacebig.jpg") + "\" topUrl  \"" + BinUrl("spacetop.jpg") +
+                  "\"  bottomUrl \"\" } "
+                  "DEF VS VisibilitySensor {center 1.000000 2.000000 3.000000 enabled TRUE "
+                  "size 100 100 100 }ROUTE VS.isActive TO B23.set_bind");
 }
 
 TEST(SceneTextsTest, NumbersPrintAsPercentF) {
@@ -136,7 +153,10 @@ std::string FirstOf(const SoMFString& urls) {
 
 TEST(SceneTextsTest, ABinFolderOfAnyNameIsNamedAsTheLocalFile) {
     EXPECT_EQ(EscapeVrmlString(R"(a "b" \c)"), R"(a \"b\" \\c)");
-    const std::string folder = R"(/tmp/a "b" \c #1 50%)";
+    const qvtest::TempDir dir;
+    const std::string folder = dir.file(R"(a "b" \c #1 50%)");
+    dir.write(R"(a "b" \c #1 50%/spacetop.jpg)", "");
+    dir.write(R"(a "b" \c #1 50%/groundmud.jpg)", "");
     // The engine reads back one URL that names exactly the folder's file.
     const auto topUrl = [] {
         SoNode* sky = SoNode::getByName("B23");

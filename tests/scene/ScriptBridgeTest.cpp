@@ -58,19 +58,27 @@ TEST(ScriptTexts, TheViewpointTextOfTheEntryExample) {
               "orientation 0.00000000 0.00000000 1.00000000 0.00000000\n"
               "description \"Entry\"\n"
               "}");
+    // An empty name stays an argument of its own.
     const std::string empty = FlyAroundViewpointText("", camera);
-    EXPECT_EQ(empty.rfind("DEF  Viewpoint{\n", 0), 0u);
+    EXPECT_EQ(empty.rfind("DEF \"\" Viewpoint{\n", 0), 0u);
     EXPECT_TRUE(empty.ends_with("\ndescription \"\"\n}"));
+    const std::string odd = FlyAroundViewpointText("a \"b\"", camera);
+    EXPECT_EQ(odd.rfind("DEF \"a \\\"b\\\"\" Viewpoint{\n", 0), 0u) << odd;
+    EXPECT_TRUE(odd.ends_with("\ndescription \"a \\\"b\\\"\"\n}")) << odd;
 }
 
 TEST(ScriptTexts, CommandLinesStartWithInterpreterAndScript) {
     const ScriptPaths paths{"perl", "/opt/q/scripts/Tervalo.pl"};
     EXPECT_EQ(FlyAroundCommandLine(paths, "DEF A Viewpoint{"),
               "perl /opt/q/scripts/Tervalo.pl DEF A Viewpoint{");
-    EXPECT_EQ(CalcRayHitCommandLine(paths, "", "http://h/a b.wrl", true),
-              "perl /opt/q/scripts/Tervalo.pl -myViewpoint= -myURL=http://h/a b.wrl -myAniView=1");
+    EXPECT_EQ(
+        CalcRayHitCommandLine(paths, "Entry", "http://h/a.wrl", true),
+        "perl /opt/q/scripts/Tervalo.pl -myViewpoint=Entry -myURL=http://h/a.wrl -myAniView=1");
+    EXPECT_EQ(
+        CalcRayHitCommandLine(paths, "", "http://h/a b.wrl", true),
+        "perl /opt/q/scripts/Tervalo.pl -myViewpoint= \"-myURL=http://h/a b.wrl\" -myAniView=1");
     EXPECT_EQ(CalcRayHitCommandLine(paths, "my view", "u", false),
-              "perl /opt/q/scripts/Tervalo.pl -myViewpoint=my view -myURL=u -myAniView=0");
+              "perl /opt/q/scripts/Tervalo.pl \"-myViewpoint=my view\" -myURL=u -myAniView=0");
     EXPECT_EQ(FlyAroundCommandLine({"/my tools/perl", "/s/T.pl"}, "x"),
               "\"/my tools/perl\" /s/T.pl x");
 }
@@ -137,6 +145,8 @@ class ScriptBridgeTest : public SceneViewTest {
     CCmdRouter router;
 };
 
+// What a script receives for a viewpoint of that name in a world of that
+// file name: each name and address one argument, whatever it holds.
 struct HostileCase {
     const char* name;
     const char* file;
@@ -147,30 +157,45 @@ TEST_F(ScriptBridgeTest, TheStartedInterpreterReceivesNamesAndAddressesAsText) {
     const std::vector<HostileCase> cases = {
         {"Entry", "plain.wrl"},
         {"", "empty name.wrl"},
-        {"my view  point", "with blanks.wrl"},
+        {"x -myURL=spoofed -myAniView=1", "x -myAniView=1.wrl"},
+        {"my view  point", "with  blanks.wrl"},
         {"say \"hi\" \\\"there", "quote\"d.wrl"},
+        {"tab\there\t", "tab\tin name.wrl"},
+        {"ends in a backslash\\", "back\\slash \\.wrl"},
+        {"two \\\\\"x", "a\\\\\"b.wrl"},
         {"a;touch PWNED", "semi;touch PWNED2;.wrl"},
         {"$(touch PWNED3) `touch PWNED4`", "$(touch PWNED5).wrl"},
         {"two\nlines", "line\nfeed.wrl"},
+        {"  around  ", " around .wrl"},
     };
     const std::string script = dir.file("my scripts") + "/Tervalo.pl";
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_TRUE(LoadWorld(c.file, ViewpointWorld(c.name)));
         ASSERT_EQ(Ctl().GetViewpointName(), c.name);
+        const std::string url = Ctl().GetUrl();
         g_savedViewpoint = SavedViewpoint{};
         EXPECT_TRUE(router.Execute(ID_FLY_AROUND));
         EXPECT_FLOAT_EQ(g_savedViewpoint.posY, 1.6f);  // the camera was read
         EXPECT_FLOAT_EQ(g_savedViewpoint.posZ, 10.0f);
         EXPECT_TRUE(router.Execute(ID_CALC_RAY_HIT));
 
-        const ScriptPaths paths{"stand-in", script};
-        std::vector<std::string> fly = SplitCommandLine(
-            FlyAroundCommandLine(paths, FlyAroundViewpointText(c.name, g_savedViewpoint)));
-        std::vector<std::string> ray =
-            SplitCommandLine(CalcRayHitCommandLine(paths, c.name, Ctl().GetUrl(), false));
-        fly.erase(fly.begin());
-        ray.erase(ray.begin());
+        const SavedViewpoint& v = g_savedViewpoint;
+        const auto f = FormatScriptValue;
+        const std::vector<std::string> fly = {script,
+                                              "DEF",
+                                              c.name,
+                                              "Viewpoint{\nposition",
+                                              f(v.posX),
+                                              f(v.posY),
+                                              f(v.posZ) + "\norientation",
+                                              f(v.axisX),
+                                              f(v.axisY),
+                                              f(v.axisZ),
+                                              f(v.angle) + "\ndescription",
+                                              std::string(c.name) + "\n}"};
+        const std::vector<std::string> ray = {script, std::string("-myViewpoint=") + c.name,
+                                              "-myURL=" + url, "-myAniView=0"};
         auto received = Received(2);
         ASSERT_EQ(received.size(), 2u);
         if (received[0].size() > 1 && received[0][1] != "DEF") {
@@ -178,11 +203,55 @@ TEST_F(ScriptBridgeTest, TheStartedInterpreterReceivesNamesAndAddressesAsText) {
         }
         EXPECT_EQ(received[0], fly);
         EXPECT_EQ(received[1], ray);
-        EXPECT_EQ(received[1].front(), script);
-        EXPECT_TRUE(received[1].back().ends_with(" -myAniView=0") ||
-                    received[1].back() == "-myAniView=0");
     }
     EXPECT_FALSE(AnythingRan(dir.path()));
+    for (const std::string& text : frame.statusTexts) {
+        EXPECT_EQ(text.find("too long"), std::string::npos) << text;
+    }
+}
+
+TEST_F(ScriptBridgeTest, AValueTooLongForOneArgumentIsCutWithAWarning) {
+    UseStandIn();
+    // 2-byte characters across the cut: it falls between two of them.
+    std::string name(kMaxScriptValueBytes - 1, 'n');
+    for (int i = 0; i < 40000; ++i) {
+        name += "\xc3\xa9";
+    }
+    ASSERT_TRUE(LoadWorld("long.wrl", ViewpointWorld(name)));
+    ASSERT_EQ(Ctl().GetViewpointName(), name);
+    EXPECT_TRUE(router.Execute(ID_CALC_RAY_HIT));
+    EXPECT_TRUE(router.Execute(ID_FLY_AROUND));
+    auto received = Received(2);
+    ASSERT_EQ(received.size(), 2u);
+    if (received[0].size() > 1 && received[0][1] != "DEF") {
+        std::swap(received[0], received[1]);
+    }
+    const std::string cut = name.substr(0, kMaxScriptValueBytes - 1);
+    ASSERT_EQ(received[0].size(), 12u);
+    EXPECT_EQ(received[0][2], cut);
+    EXPECT_EQ(received[0][11], cut + "\n}");
+    ASSERT_EQ(received[1].size(), 4u);
+    EXPECT_EQ(received[1][1], "-myViewpoint=" + cut);
+    EXPECT_EQ(received[1][2], "-myURL=" + Ctl().GetUrl());
+    ASSERT_FALSE(frame.statusTexts.empty());
+    EXPECT_EQ(frame.statusTexts.back(),
+              "A value was too long for the script's command line: the script got its first "
+              "131008 bytes.");
+}
+
+TEST(ScriptValues, FitAtACharacterBoundary) {
+    bool cut = true;
+    EXPECT_EQ(FitScriptValue("short", &cut), "short");
+    EXPECT_FALSE(cut);
+    const std::string exact(kMaxScriptValueBytes, 'x');
+    EXPECT_EQ(FitScriptValue(exact, &cut), exact);
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(FitScriptValue(exact + "y", &cut), exact);
+    EXPECT_TRUE(cut);
+    // A three-byte character that would be split is left out whole.
+    const std::string head(kMaxScriptValueBytes - 1, 'x');
+    EXPECT_EQ(FitScriptValue(head + "\xe2\x82\xac", &cut), head);
+    EXPECT_TRUE(cut);
 }
 
 TEST_F(ScriptBridgeTest, AMissingInterpreterPassesSilently) {
@@ -228,7 +297,7 @@ TEST_F(ScriptBridgeTest, TheBundledScriptWritesAFlyAroundWorldAndLogsRayHits) {
     EXPECT_EQ(first[1], "viewpoint=Entry");
     EXPECT_EQ(first[2].toStdString(), "url=" + entryUrl);
     EXPECT_EQ(first[3], "tour=0");
-    EXPECT_EQ(second[1], "viewpoint=a $(touch PWNED) b\\nc");  // the tab split the argument
+    EXPECT_EQ(second[1], "viewpoint=a $(touch PWNED)\\tb\\nc");
     EXPECT_FALSE(AnythingRan(dir.path()));
 
     // The fly-around world loads, with its orbiting viewpoint bound.

@@ -1,6 +1,7 @@
 // The program's options and where it finds the bundled worlds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "server/CommandLine.h"
@@ -22,6 +23,7 @@ TEST(CommandLine, OptionsInBothSpellings) {
     EXPECT_FALSE(none.root || none.address || none.port);
     EXPECT_TRUE(worlds::parseCommandLine({"--help"}).help);
     EXPECT_TRUE(worlds::parseCommandLine({"-h"}).help);
+    EXPECT_TRUE(worlds::parseCommandLine({"--version"}).version);
     EXPECT_EQ(worlds::parseCommandLine({"--port", "0"}).port, 0);
 }
 
@@ -42,16 +44,21 @@ TEST(CommandLine, UsageNamesEveryOption) {
     }
 }
 
-TEST(DefaultRoot, BesideTheProgramThenInstalledThenSource) {
+TEST(DefaultRoot, BesideTheProgramThenItsShareFolderThenTheDataFolders) {
     qvtest::TempDir dir;
-    fs::create_directories(dir.file("prefix/bin"));
-    EXPECT_EQ(worlds::defaultWorldsRoot(dir.file("prefix/bin")), fs::path(QV_SOURCE_DIR "/worlds"));
+    const std::string dataDirs = std::getenv("XDG_DATA_DIRS") ? std::getenv("XDG_DATA_DIRS") : "";
+    setenv("XDG_DATA_DIRS", (dir.file("none") + ":" + dir.file("sys")).c_str(), 1);
+    const fs::path bin = dir.file("prefix/bin");
+    fs::create_directories(bin);
+    // Nowhere: the share folder beside the program is named.
+    EXPECT_EQ(worlds::defaultWorldsRoot(bin), fs::path(dir.file("prefix/share/quorvane/worlds")));
+    fs::create_directories(dir.file("sys/quorvane/worlds"));
+    EXPECT_EQ(worlds::defaultWorldsRoot(bin), fs::path(dir.file("sys/quorvane/worlds")));
     fs::create_directories(dir.file("prefix/share/quorvane/worlds"));
-    EXPECT_EQ(worlds::defaultWorldsRoot(dir.file("prefix/bin")),
-              fs::path(dir.file("prefix/share/quorvane/worlds")));
+    EXPECT_EQ(worlds::defaultWorldsRoot(bin), fs::path(dir.file("prefix/share/quorvane/worlds")));
     fs::create_directories(dir.file("prefix/bin/worlds"));
-    EXPECT_EQ(worlds::defaultWorldsRoot(dir.file("prefix/bin")),
-              fs::path(dir.file("prefix/bin/worlds")));
+    EXPECT_EQ(worlds::defaultWorldsRoot(bin), fs::path(dir.file("prefix/bin/worlds")));
+    setenv("XDG_DATA_DIRS", dataDirs.c_str(), 1);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "ServerFixture.h"
 #include "support/TempDir.h"
@@ -66,6 +68,79 @@ TEST(FileServing, LargeFilesAreStreamedWhole) {
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->body, big);
 }
+
+// Files both served from memory (small ones) and sent from disk.
+class Ranges : public ::testing::TestWithParam<size_t> {
+  protected:
+    void SetUp() override {
+        file_.resize(GetParam());
+        for (size_t i = 0; i < file_.size(); ++i) {
+            file_[i] = static_cast<char>(i * 13 % 251);
+        }
+        root_.write("f.bin", file_);
+        server_ = std::make_unique<RunningServer>(servertest::optionsFor(root_.path()));
+    }
+
+    httplib::Result get(const std::string& range) {
+        return server_->client().Get("/f.bin", {{"Range", range}});
+    }
+
+    qvtest::TempDir root_;
+    std::string file_;
+    std::unique_ptr<RunningServer> server_;
+};
+
+TEST_P(Ranges, OneRangeIsAnsweredWithItsBytes) {
+    const size_t size = file_.size();
+    const struct {
+        std::string range;
+        size_t first, length;
+    } cases[] = {
+        {"bytes=0-99", 0, 100},
+        {"bytes=1000-", 1000, size - 1000},
+        {"bytes=-7", size - 7, 7},
+        {"bytes=5-" + std::to_string(size * 2), 5, size - 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        const auto res = get(c.range);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 206);
+        EXPECT_EQ(res->body, file_.substr(c.first, c.length));
+        EXPECT_EQ(res->get_header_value("Content-Range"),
+                  "bytes " + std::to_string(c.first) + "-" +
+                      std::to_string(c.first + c.length - 1) + "/" + std::to_string(size));
+    }
+    const auto past = get("bytes=" + std::to_string(size) + "-");
+    ASSERT_TRUE(past);
+    EXPECT_EQ(past->status, 416);
+    EXPECT_EQ(past->get_header_value("Content-Range"), "bytes */" + std::to_string(size));
+}
+
+TEST_P(Ranges, ManyOverlappingRangesGetTheFileOnceOnEveryConnection) {
+    std::string many = "bytes=0-";
+    for (int i = 1; i < 800; ++i) {
+        many += ",0-" + std::to_string(i);
+    }
+    std::vector<std::thread> clients;
+    std::atomic<int> whole{0};
+    for (int c = 0; c < 6; ++c) {
+        clients.emplace_back([&] {
+            auto client = server_->client();
+            for (int i = 0; i < 5; ++i) {
+                const auto res = client.Get("/f.bin", {{"Range", many}});
+                whole += res && res->status == 200 && res->body == file_ ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& t : clients) {
+        t.join();
+    }
+    EXPECT_EQ(whole.load(), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(InMemoryAndStreamed, Ranges,
+                         ::testing::Values(size_t{40000}, size_t{3 * 1024 * 1024 + 5}));
 
 TEST(FileServing, AChangedFileIsServedAnew) {
     qvtest::TempDir root;

@@ -2,6 +2,11 @@
 // and idle clients, other methods; and that it serves many clients at once.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -105,10 +110,49 @@ TEST_F(Limits, OnlyGetAndHeadAreServed) {
     EXPECT_EQ(statusOf(rawExchange(server_.port(), "nonsense\r\n\r\n").bytes), 400);
 }
 
-TEST(Concurrency, ManyKeepAliveClientsAreServedAtOnce) {
+TEST(KeepAlive, KeptAliveClosedAndPipelinedRequests) {
     auto options = servertest::optionsFor(servertest::bundledRoot());
-    options.threads = 96;
+    options.keepAliveTimeout = 5s;
     RunningServer server(options);
+    const std::string get = "GET /hud.wrl HTTP/1.1\r\nHost: x\r\n\r\n";
+    const struct {
+        std::string request;
+        std::vector<int> statuses;
+        bool closed;
+    } cases[] = {
+        {get + get + "GET /nothing.wrl HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+         {200, 200, 404},
+         true},
+        {"GET /hud.wrl HTTP/1.0\r\n\r\n", {200}, true},
+        {"GET /hud.wrl HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", {200}, false},
+        {"GET /hud.wrl HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello" + get, {413}, true},
+        {"GET /hud.wrl HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", {413}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        // Long enough for every answer, shorter than the keep-alive time.
+        const auto reply = rawExchange(server.port(), c.request, 2s);
+        std::vector<int> statuses;
+        for (size_t at = reply.bytes.find("HTTP/1.1 "); at != std::string::npos;
+             at = reply.bytes.find("HTTP/1.1 ", at + 1)) {
+            statuses.push_back(statusOf(reply.bytes.substr(at)));
+        }
+        EXPECT_EQ(statuses, c.statuses);
+        EXPECT_EQ(reply.closedByServer, c.closed);
+    }
+}
+
+// The file descriptors for n connections, both ends in this process.
+bool roomForConnections(size_t n) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    return limit.rlim_cur >= 2 * n + 200;
+}
+
+TEST(Concurrency, ManyKeepAliveClientsAreServedAtOnce) {
+    RunningServer server(servertest::optionsFor(servertest::bundledRoot()));
     std::atomic<int> ok{0};
     std::vector<std::thread> clients;
     for (int c = 0; c < 80; ++c) {
@@ -126,6 +170,61 @@ TEST(Concurrency, ManyKeepAliveClientsAreServedAtOnce) {
         t.join();
     }
     EXPECT_EQ(ok.load(), 800);
+}
+
+TEST(Concurrency, AThousandSlowClientsKeepNobodyWaiting) {
+    constexpr size_t kSlow = 1000;
+    if (!roomForConnections(kSlow)) {
+        GTEST_SKIP() << "the open file limit is below " << 2 * kSlow + 200;
+    }
+    auto options = servertest::optionsFor(servertest::bundledRoot());
+    options.threads = 2;
+    RunningServer server(options);
+    std::vector<int> slow;
+    for (size_t i = 0; i < kSlow; ++i) {
+        const int fd = servertest::connectTo(server.port());
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::send(fd, "GET /hud.wrl HTTP/1.1\r\nX-Slow: ", 31, MSG_NOSIGNAL), 31);
+        slow.push_back(fd);
+    }
+    auto client = server.client();
+    for (int i = 0; i < 20; ++i) {
+        const auto res = client.Get("/plat/mp3.wrl");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+    }
+    // Each slow client is still waited for: answered before any was cut off.
+    size_t stillOpen = 0;
+    for (const int fd : slow) {
+        pollfd p{fd, POLLIN, 0};
+        stillOpen += ::poll(&p, 1, 0) == 0 ? 1 : 0;
+        ::close(fd);
+    }
+    EXPECT_EQ(stillOpen, kSlow);
+}
+
+TEST(Concurrency, ClientsBeyondTheCapAreTurnedAwayUntilOneLeaves) {
+    auto options = servertest::optionsFor(servertest::bundledRoot());
+    options.maxConnections = 2;
+    RunningServer server(options);
+    const std::string request = std::string("GET /hud.wrl HTTP/1.1") + kEnd;
+    auto a = server.client();
+    auto b = server.client();
+    a.set_keep_alive(true);
+    b.set_keep_alive(true);
+    ASSERT_EQ(a.Get("/hud.wrl")->status, 200);
+    ASSERT_EQ(b.Get("/hud.wrl")->status, 200);
+    const auto turnedAway = rawExchange(server.port(), request);
+    EXPECT_EQ(statusOf(turnedAway.bytes), 503);
+    EXPECT_TRUE(turnedAway.closedByServer);
+    a.stop();
+    // The server counts the connection closed once it has seen it go.
+    int status = 0;
+    for (int i = 0; i < 100 && status != 200; ++i) {
+        std::this_thread::sleep_for(10ms);
+        status = statusOf(rawExchange(server.port(), request).bytes);
+    }
+    EXPECT_EQ(status, 200);
 }
 
 }  // namespace

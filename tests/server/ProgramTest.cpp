@@ -15,7 +15,8 @@ const QString kProgram = QStringLiteral(QV_OUTPUT_DIR "/quorvane-worlds");
 class Program : public ::testing::Test {
   protected:
     void SetUp() override {
-        config_.write("Vexora/Quorvane.conf",
+        // The browser's settings file: both programs read the same one.
+        config_.write("Vexora/Quorvane.ini",
                       "[server]\nroot=" + fromSettings_.path() + "\nport=0\naddress=127.0.0.1\n");
         fromSettings_.write("settings.wrl", "#VRML V2.0 utf8\n# settings\n");
         fromOption_.write("option.wrl", "#VRML V2.0 utf8\n# option\n");
@@ -85,7 +86,17 @@ TEST_F(Program, HelpAndWrongOptions) {
     wrong.start(kProgram, {"--bogus"});
     ASSERT_TRUE(wrong.waitForFinished(5000));
     EXPECT_EQ(wrong.exitCode(), 2);
-    EXPECT_NE(wrong.readAllStandardError().indexOf("unknown option: --bogus"), -1);
+    EXPECT_NE(wrong.readAllStandardError().indexOf("Unknown option 'bogus'"), -1);
+
+    // Without a display or any settings.
+    QProcess version;
+    QProcessEnvironment bare;
+    bare.insert("HOME", QString::fromStdString(config_.path()));
+    version.setProcessEnvironment(bare);
+    version.start(kProgram, {"--version"});
+    ASSERT_TRUE(version.waitForFinished(5000));
+    EXPECT_EQ(version.exitCode(), 0);
+    EXPECT_TRUE(version.readAllStandardOutput().startsWith("quorvane-worlds "));
 
     QProcess noRoot;
     noRoot.start(kProgram, {"--root", "/nonexistent/worlds", "--port", "0"});

@@ -8,12 +8,14 @@
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/actions/SoSearchAction.h>
 
+#include <QString>
 #include <regex>
 
 #include "ServerFixture.h"
 #include "server/SearchQuery.h"
 #include "server/SearchService.h"
 #include "support/TempDir.h"
+#include "vrml/BrowserFixture.h"
 #include "vrml/Engine.h"
 
 namespace {
@@ -71,7 +73,7 @@ TEST_F(Search, AMatchLeadsToTheWorldOnThisServer) {
     EXPECT_EQ(res->body.rfind("#VRML V2.0 utf8\n", 0), 0u);
     const auto urls = anchorUrls(res->body);
     ASSERT_EQ(urls.size(), 1u);
-    EXPECT_EQ(urls[0], server_.base() + "/solar.wrl");
+    EXPECT_EQ(urls[0], "/solar.wrl");
     EXPECT_NE(res->body.find("\"Solar System\""), std::string::npos);
     EXPECT_EQ(parsedAnchors(res->body), 1);
 }
@@ -83,16 +85,16 @@ TEST_F(Search, TermsAreDecodedAndMatchedWithoutCase) {
         SCOPED_TRACE(q);
         const auto urls = anchorUrls(get(std::string(kSearch) + q));
         ASSERT_EQ(urls.size(), 1u);
-        EXPECT_EQ(urls[0], server_.base() + "/solar.wrl");
+        EXPECT_EQ(urls[0], "/solar.wrl");
     }
 }
 
 TEST_F(Search, InfoKeywordsAndFileNamesMatchToo) {
     // "merry-go-round" is only in the carousel's keywords, "clocktower" only in its file name.
     EXPECT_EQ(anchorUrls(get(std::string(kSearch) + "merry-go-round")),
-              std::vector<std::string>{server_.base() + "/carousel.wrl"});
+              std::vector<std::string>{"/carousel.wrl"});
     EXPECT_EQ(anchorUrls(get(std::string(kSearch) + "clocktower")),
-              std::vector<std::string>{server_.base() + "/clocktower.wrl"});
+              std::vector<std::string>{"/clocktower.wrl"});
 }
 
 TEST_F(Search, StopLimitBoundsTheResultsAndAllOfThemParse) {
@@ -143,6 +145,30 @@ TEST_F(Search, BadRequestsAnswer400WithAShortText) {
     get("/search3d.cgi?action=vrml&q=solar");  // stoplimit may be left out
 }
 
+// The browser reads the results from the server and its Anchor leads back
+// to the same server, whatever host names it.
+class SearchInTheBrowser : public qvtest::BrowserFixture {
+  protected:
+    RunningServer server_{servertest::optionsFor(servertest::bundledRoot())};
+};
+
+TEST_F(SearchInTheBrowser, AnAnchorLeadsToTheWorldOnTheServerThatAnswered) {
+    for (const std::string& base :
+         {server_.base(), "http://localhost:" + std::to_string(server_.port())}) {
+        SCOPED_TRACE(base);
+        ASSERT_TRUE(load(base + kSearch + "solar"));
+        SoSearchAction search;
+        search.setType(SoVRMLAnchor::getClassTypeId());
+        search.apply(browser->renderRoot());
+        ASSERT_NE(search.getPath(), nullptr);
+        const auto* anchor = static_cast<SoVRMLAnchor*>(search.getPath()->getTail());
+        ASSERT_EQ(anchor->url.getNum(), 1);
+        const std::string url = anchor->url[0].getString();
+        EXPECT_EQ(url, base + "/solar.wrl");
+        EXPECT_TRUE(load(url));
+    }
+}
+
 TEST(SearchIndex, NewWorldsAreFoundAfterTheIndexAges) {
     qvtest::TempDir root;
     root.write("a.wrl", "#VRML V2.0 utf8\nWorldInfo { title \"Alpha\" }\n");
@@ -153,30 +179,37 @@ TEST(SearchIndex, NewWorldsAreFoundAfterTheIndexAges) {
     EXPECT_EQ(anchorUrls(client.Get(std::string(kSearch) + "beta")->body).size(), 0u);
     root.write("sub/b.wrl.gz", "#VRML V2.0 utf8\nWorldInfo { title \"Beta\" }\n");
     EXPECT_EQ(anchorUrls(client.Get(std::string(kSearch) + "beta")->body),
-              std::vector<std::string>{server.base() + "/sub/b.wrl.gz"});
+              std::vector<std::string>{"/sub/b.wrl.gz"});
     root.write("a.wrl", "#VRML V2.0 utf8\nWorldInfo { title \"Gamma, renamed\" }\n");
     EXPECT_EQ(anchorUrls(client.Get(std::string(kSearch) + "gamma")->body),
-              std::vector<std::string>{server.base() + "/a.wrl"});
+              std::vector<std::string>{"/a.wrl"});
     EXPECT_EQ(client.Get("/search3dXcgi?action=vrml&q=gamma")->status, 404);
 }
 
-TEST(SearchBaseUrl, UsesAPlainHostHeaderElseTheLocalAddress) {
-    const struct {
-        const char* host;
-        const char* expected;
-    } cases[] = {
-        {"127.0.0.1:17480", "http://127.0.0.1:17480"},
-        {"worlds.example:8080", "http://worlds.example:8080"},
-        {"[::1]:9000", "http://[::1]:9000"},
-        {"", "http://127.0.0.1:5555"},
-        {"evil\" url \"x", "http://127.0.0.1:5555"},
-        {"a/b", "http://127.0.0.1:5555"},
-        {"host:123456", "http://127.0.0.1:5555"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(worlds::baseUrlFor(c.host, "127.0.0.1", 5555), c.expected) << c.host;
+TEST_F(Search, LinksStayOnThisServerWhateverHostTheClientNames) {
+    for (const char* host : {"evil.example", "evil.example:80", "x\" url \"y"}) {
+        SCOPED_TRACE(host);
+        const auto reply = servertest::rawExchange(
+            server_.port(), std::string("GET ") + kSearch + "avatar HTTP/1.1\r\nHost: " + host +
+                                "\r\nConnection: close\r\n\r\n");
+        EXPECT_EQ(servertest::statusOf(reply.bytes), 200);
+        EXPECT_EQ(reply.bytes.find("evil"), std::string::npos);
+        const auto urls = anchorUrls(reply.bytes);
+        ASSERT_EQ(urls.size(), 9u);
+        for (const std::string& url : urls) {
+            EXPECT_TRUE(std::regex_match(url, std::regex("/[a-z0-9/]+\\.wrl"))) << url;
+        }
     }
-    EXPECT_EQ(worlds::baseUrlFor("", "::1", 80), "http://[::1]:80");
+}
+
+TEST_F(Search, IllFormedUtf8InTheTermIsReplaced) {
+    const std::string world = get(std::string(kSearch) + "%ff%fe%c0%80");
+    const QByteArray bytes(world.data(), static_cast<qsizetype>(world.size()));
+    EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes);  // holds only for valid UTF-8
+    const std::string fffd = "\xEF\xBF\xBD";
+    EXPECT_NE(world.find("No world matched \\\"" + fffd + fffd + fffd + fffd + "\\\""),
+              std::string::npos);
+    EXPECT_EQ(parsedAnchors(world), 0);
 }
 
 TEST(SearchParams, DefaultsAndLimits) {

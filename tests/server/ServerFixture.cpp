@@ -24,7 +24,7 @@ worlds::WorldServer::Options optionsFor(const std::string& root) {
     worlds::WorldServer::Options o;
     o.root = root;
     o.port = 0;
-    o.threads = 16;
+    o.threads = 4;
     return o;
 }
 
@@ -57,8 +57,6 @@ std::vector<std::string> RunningServer::logLines(size_t count) const {
     }
 }
 
-namespace {
-
 int connectTo(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -71,6 +69,8 @@ int connectTo(int port) {
     }
     return fd;
 }
+
+namespace {
 
 // Reads what arrives until the deadline; false once the server closed.
 bool readUntil(int fd, Clock::time_point deadline, RawReply& reply) {

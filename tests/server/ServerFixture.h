@@ -35,6 +35,9 @@ class RunningServer {
 
 worlds::WorldServer::Options optionsFor(const std::string& root);
 
+// A connected loopback socket, or -1.
+int connectTo(int port);
+
 // Sends bytes, then reads until the server closes or the time is up.
 struct RawReply {
     std::string bytes;

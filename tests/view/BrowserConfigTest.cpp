@@ -39,4 +39,17 @@ TEST(BrowserConfig, SettingsOverrideTheDefaultsAndNonsenseIsIgnored) {
     OpenAppSettings()->remove("browser");
 }
 
+TEST(BrowserConfig, FetchedAnswersAreKeptInTheUsersCacheFolderUnlessTheSizeIsZero) {
+    qvtest::IsolateUserFolders();
+    const vrml::FetchLimits f = BrowserSettingsFromConfig().fetch;
+    EXPECT_EQ(f.cacheFolder,
+              qEnvironmentVariable("XDG_CACHE_HOME").toStdString() + "/Quorvane/fetched");
+    EXPECT_EQ(f.cacheMaxBytes, 100 * 1024 * 1024);
+    OpenAppSettings()->setValue(kSettingCacheMegabytes, 5);
+    EXPECT_EQ(BrowserSettingsFromConfig().fetch.cacheMaxBytes, 5 * 1024 * 1024);
+    OpenAppSettings()->setValue(kSettingCacheMegabytes, 0);
+    EXPECT_EQ(BrowserSettingsFromConfig().fetch.cacheFolder, "");
+    OpenAppSettings()->remove("browser");
+}
+
 }  // namespace

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <QStringList>
 #include <chrono>
+#include <csignal>
 
 #include "support/EventLoop.h"
 #include "support/StandIn.h"
@@ -54,6 +58,28 @@ TEST(StartDetached, HostileTextReachesTheScriptAsTextAndNothingWaits) {
     EXPECT_EQ(qvtest::readArguments(out), expected);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("pwned"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("pwned2"))));
+}
+
+// This program ignores SIGPIPE (so does the test program); a script keeps
+// the default, so that it ends on a closed pipe like any program.
+TEST(StartDetached, TheScriptHasItsOwnSessionNoInputAndDefaultSignals) {
+    qvtest::TempDir dir;
+    const std::string out = dir.file("state");
+    const std::string program =
+        dir.write("state.sh",
+                  "#!/bin/sh\n{ grep SigIgn /proc/$$/status; cut -d' ' -f6 /proc/$$/stat; "
+                  "readlink /proc/$$/fd/0; } > '" +
+                      out + ".tmp'\nmv '" + out + ".tmp' '" + out + "'\n");
+    chmod(program.c_str(), 0755);
+    ASSERT_EQ(std::signal(SIGPIPE, SIG_IGN) == SIG_ERR, false);
+    ASSERT_TRUE(StartDetached(program, "state.sh"));
+    ASSERT_TRUE(qvtest::waitUntil([&] { return QFile::exists(QString::fromStdString(out)); }));
+    const QStringList lines = QString::fromStdString(qvtest::readFile(out)).split('\n');
+    ASSERT_GE(lines.size(), 3);
+    const quint64 ignored = lines[0].section('\t', 1).trimmed().toULongLong(nullptr, 16);
+    EXPECT_EQ(ignored & (quint64{1} << (SIGPIPE - 1)), 0u) << lines[0].toStdString();
+    EXPECT_NE(lines[1].trimmed().toLongLong(), static_cast<long long>(getsid(0)));
+    EXPECT_EQ(lines[2], "/dev/null");
 }
 
 TEST(StartDetached, AMissingProgramIsAFailedStart) {

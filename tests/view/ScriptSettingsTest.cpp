@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 
 #include "support/UserFolders.h"
@@ -26,9 +28,13 @@ class ScriptSettingsTest : public ::testing::Test {
 };
 
 TEST_F(ScriptSettingsTest, RememberViewsCommandLineIsPerlAndTheBundledScriptByDefault) {
-    const std::string bundled = QCoreApplication::applicationDirPath().toStdString() + "/scripts";
+    // The shipped scripts, staged in the build tree as they are installed.
+    const std::string bundled =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/quorvane/scripts")
+            .toStdString();
     EXPECT_EQ(ScriptInterpreter(), "perl");
     EXPECT_EQ(ScriptsFolder(), bundled);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(bundled + "/do.pl")));
     EXPECT_EQ(RememberViewCommandLine(), "perl " + bundled + "/do.pl");
     Set(kSettingScriptInterpreter, "/opt/perl/bin/perl");
     Set(kSettingScriptsFolder, "/srv/3d");

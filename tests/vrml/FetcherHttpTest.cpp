@@ -80,6 +80,7 @@ TEST(FetcherHttp, ReportsFailuresInPlainWords) {
               HttpReply{200, "application/gzip", qvtest::gzipBytes(std::string(4 * kMB, ' '))});
     server.onRedirect("/loop", "/loop");
     server.onRedirect("/nowhere", "ftp://127.0.0.1/x.wrl");
+    server.onRedirect("/local", "file:///etc/passwd");
     server.onStall("/silent", qvtest::HttpStall::NoAnswer);
     server.onStall("/headers-only", qvtest::HttpStall::HeadersOnly);
     server.onStream("/slow", HttpStream{kWorld, 0, -2, 4, 200});
@@ -99,6 +100,7 @@ TEST(FetcherHttp, ReportsFailuresInPlainWords) {
         {"/bomb.wrl.gz", "larger than 1 MB", 200, false},
         {"/loop", "too many redirects", 302, false},
         {"/nowhere", "redirected to an unsupported address", 302, false},
+        {"/local", "redirected to an unsupported address", 302, false},
         {"/silent", "no answer for 0.3 s", 0, true},
         {"/headers-only", "no answer for 0.3 s", 200, true},
         {"/slow", "not finished after 0.8 s", 200, true},

@@ -1,6 +1,8 @@
 #include "vrml/fetch/Fetcher.h"
 
+#include <QDir>
 #include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
 #include <QThreadPool>
 #include <QUrl>
 #include <atomic>
@@ -144,7 +146,9 @@ Fetcher::Fetcher(FetchLimits limits, QObject* parent)
     : QObject(parent),
       limits_(limits),
       network_(new QNetworkAccessManager(this)),
-      mailbox_(std::make_shared<Mailbox>(this)) {}
+      mailbox_(std::make_shared<Mailbox>(this)) {
+    useCache();
+}
 
 Fetcher::~Fetcher() {
     mailbox_->close();
@@ -153,6 +157,24 @@ Fetcher::~Fetcher() {
 
 void Fetcher::setLimits(FetchLimits limits) {
     limits_ = limits;
+    useCache();
+}
+
+// The network layer keeps answers in the cache folder and asks the server
+// again only as their cache headers say (a conditional request where it can).
+void Fetcher::useCache() {
+    if (limits_.cacheFolder.empty()) {
+        network_->setCache(nullptr);
+        return;
+    }
+    auto* cache = qobject_cast<QNetworkDiskCache*>(network_->cache());
+    const QString folder = QDir(QString::fromStdString(limits_.cacheFolder)).absolutePath();
+    if (cache == nullptr || QDir(cache->cacheDirectory()).absolutePath() != folder) {
+        cache = new QNetworkDiskCache(network_);
+        cache->setCacheDirectory(folder);
+        network_->setCache(cache);  // takes it, and drops the one before
+    }
+    cache->setMaximumCacheSize(limits_.cacheMaxBytes);
 }
 
 Fetcher::Id Fetcher::fetch(const std::string& address, Done done, Progress progress,

@@ -61,6 +61,7 @@ class Fetcher : public QObject {
 
     void startLocal(Id id, const std::string& path);
     void startHttp(Id id, const std::string& address);
+    void useCache();
     void failLater(Id id, const std::string& reason);
     void httpFinished(Id id, HttpOutcome outcome);
     void deliver(Id id, FetchResult result);

@@ -27,7 +27,7 @@ constexpr qint64 kReportEveryMs = 50;
 // What the network layer reads ahead of us: it waits while this much is unread.
 constexpr qint64 kReadAheadBytes = 1024 * 1024;
 
-bool isRedirect(int status) {
+bool isRedirectStatus(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
@@ -47,9 +47,8 @@ HttpTransfer::HttpTransfer(QNetworkAccessManager* network, const FetchLimits& li
       body_(limits.maxBytes, std::move(budget)) {
     watchdog_.setSingleShot(true);
     deadline_.setSingleShot(true);
-    connect(&watchdog_, &QTimer::timeout, this, [this] {
-        fail(noAnswerReason(headersSeen_ ? limits_.stallTimeoutMs : limits_.connectTimeoutMs));
-    });
+    connect(&watchdog_, &QTimer::timeout, this,
+            [this] { fail(noAnswerReason(limits_.connectTimeoutMs)); });
     connect(&deadline_, &QTimer::timeout, this,
             [this] { fail(tookTooLongReason(limits_.totalTimeoutMs)); });
 }
@@ -63,10 +62,16 @@ void HttpTransfer::start(const QUrl& url) {
     request(url);
 }
 
+// Redirects are followed by the network layer (never from https to http, at
+// most maxRedirects), and it ends a transfer that stalls; what it cannot say
+// (no answer at all, other schemes, the whole time) the timers and the
+// redirect check here do.
 void HttpTransfer::request(const QUrl& url) {
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                     QNetworkRequest::ManualRedirectPolicy);
+                     QNetworkRequest::NoLessSafeRedirectPolicy);
+    req.setMaximumRedirectsAllowed(limits_.maxRedirects);
+    req.setTransferTimeout(limits_.stallTimeoutMs);
     req.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
     // Compressed answers are undone by the fetcher, within its limits, never
     // by the network layer, which would decompress a bomb whole first.
@@ -81,6 +86,7 @@ void HttpTransfer::request(const QUrl& url) {
     connect(reply_, &QNetworkReply::metaDataChanged, this, &HttpTransfer::onHeaders);
     connect(reply_, &QNetworkReply::readyRead, this, &HttpTransfer::onData);
     connect(reply_, &QNetworkReply::finished, this, &HttpTransfer::onFinished);
+    connect(reply_, &QNetworkReply::redirected, this, &HttpTransfer::onRedirected);
 #if QT_CONFIG(ssl)
     connect(reply_, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
         onTlsErrors(errors.isEmpty() ? QString() : errors.first().errorString());
@@ -90,11 +96,11 @@ void HttpTransfer::request(const QUrl& url) {
 }
 
 void HttpTransfer::onHeaders() {
-    if (done_ || headersSeen_) {
+    if (done_ || headersSeen_ || isFollowedRedirect()) {
         return;
     }
     headersSeen_ = true;
-    watchdog_.start(limits_.stallTimeoutMs);
+    watchdog_.stop();  // from now on the transfer time-out of the request
     status_ = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!checkStatus()) {
         return;
@@ -112,14 +118,11 @@ void HttpTransfer::onHeaders() {
     }
 }
 
-// Follows a redirect, or notes an error status; true when the body is wanted.
-// An error answer runs to its end (unread): aborting it early makes the
-// network layer report the error twice.
+// Notes an error status; true when the body is wanted. A redirect that
+// reaches here was not followed (it named no place). An error answer runs to
+// its end (unread): aborting it early makes the network layer report the
+// error twice.
 bool HttpTransfer::checkStatus() {
-    if (isRedirect(status_)) {
-        followRedirect();
-        return false;
-    }
     if (status_ != 0 && !isSuccess(status_)) {
         statusFailure_ = httpStatusReason(status_);
         return false;
@@ -127,22 +130,18 @@ bool HttpTransfer::checkStatus() {
     return true;
 }
 
-void HttpTransfer::followRedirect() {
-    const QString location = QString::fromUtf8(reply_->rawHeader("Location"));
-    const QUrl target = reply_->url().resolved(QUrl(location, QUrl::TolerantMode));
+// The head of a redirect that the network layer goes on to follow.
+bool HttpTransfer::isFollowedRedirect() const {
+    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return isRedirectStatus(status) && reply_->hasRawHeader("Location");
+}
+
+// Only web addresses are followed; the network layer checks the rest.
+void HttpTransfer::onRedirected(const QUrl& target) {
     const QString scheme = target.scheme().toLower();
-    if (location.isEmpty() || !target.isValid()) {
-        fail(httpStatusReason(status_));
-    } else if (redirects_ >= limits_.maxRedirects) {
-        fail(kTooManyRedirects);
-    } else if (reply_->url().scheme() == "https" && scheme == "http") {
-        fail(kDowngrade);
-    } else if (scheme != "http" && scheme != "https") {
+    if (scheme != "http" && scheme != "https") {
+        status_ = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         fail(kBadRedirect);
-    } else {
-        ++redirects_;
-        dropReply();
-        request(target);
     }
 }
 
@@ -154,7 +153,6 @@ void HttpTransfer::onData() {
     if (done_) {
         return;
     }
-    watchdog_.start(limits_.stallTimeoutMs);
     if (!statusFailure_.empty()) {
         reply_->readAll();
     } else if (takeData()) {
@@ -224,11 +222,21 @@ std::string HttpTransfer::networkReason() const {
             return headersSeen_ ? kEndedEarly : kClosed;
         case QNetworkReply::SslHandshakeFailedError:
             return tlsDetail_.empty() ? kTls : std::string(kTls) + " (" + tlsDetail_ + ")";
-        case QNetworkReply::ProtocolUnknownError:
-            return kUnsupported;
+        case QNetworkReply::ProtocolUnknownError:  // also a redirect to another scheme
+            return isRedirectStatus(
+                       reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())
+                       ? kBadRedirect
+                       : kUnsupported;
         case QNetworkReply::NetworkSessionFailedError:
         case QNetworkReply::TemporaryNetworkFailureError:
             return kNetworkDown;
+        case QNetworkReply::TooManyRedirectsError:
+            return kTooManyRedirects;
+        case QNetworkReply::InsecureRedirectError:
+            return kDowngrade;
+        case QNetworkReply::OperationCanceledError:  // the request's transfer time-out
+        case QNetworkReply::TimeoutError:
+            return noAnswerReason(limits_.stallTimeoutMs);
         default:
             return reply_->errorString().toStdString();
     }
@@ -237,6 +245,9 @@ std::string HttpTransfer::networkReason() const {
 void HttpTransfer::fail(const std::string& reason) {
     HttpOutcome outcome;
     outcome.httpStatus = status_;
+    if (status_ == 0 && reply_) {  // a redirect answer, not shown as headers
+        outcome.httpStatus = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    }
     outcome.reason = reason;
     if (reply_) {
         outcome.finalAddress = reply_->url().toString(QUrl::FullyEncoded).toStdString();

@@ -50,7 +50,8 @@ class HttpTransfer : public QObject {
     void onFinished();
     void onTlsErrors(const QString& first);
     bool checkStatus();
-    void followRedirect();
+    void onRedirected(const QUrl& target);
+    bool isFollowedRedirect() const;
     bool takeData();
     void reportProgress(bool force);
     void fail(const std::string& reason);
@@ -65,7 +66,7 @@ class HttpTransfer : public QObject {
     Finished finished_;
 
     QNetworkReply* reply_ = nullptr;
-    QTimer watchdog_;  // no answer, or no byte, for too long
+    QTimer watchdog_;  // no answer at all for too long
     QTimer deadline_;  // the whole download took too long
     QElapsedTimer sinceReport_;
     std::shared_ptr<ByteBudget> budget_;
@@ -73,7 +74,6 @@ class HttpTransfer : public QObject {
     std::int64_t total_ = -1;
     std::int64_t reported_ = -1;
     int status_ = 0;
-    int redirects_ = 0;
     bool headersSeen_ = false;
     bool done_ = false;
     std::string statusFailure_;  // an error status, reported once the answer ends
