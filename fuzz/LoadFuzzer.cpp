@@ -30,10 +30,15 @@ std::string& worldPath() {
     return path;
 }
 
+// Lower limits than a user's: an input within them never takes seconds,
+// so a slow one points at a fault, not at a world that is merely large.
 vrml::BrowserSettings fuzzSettings() {
     vrml::BrowserSettings s;
     s.fetch.maxBytes = 32 * 1024 * 1024;
     s.maxWorldBytes = 64 * 1024 * 1024;
+    s.maxNodes = 250'000;
+    s.maxProtoCopies = 50'000;
+    s.maxTriangles = 5'000'000;
     s.fetch.connectTimeoutMs = 1000;
     return s;
 }
