@@ -163,6 +163,8 @@ TEST_F(SanitizeCrash, RefusesWorldsThatExpandPastTheLimits) {
                   "world's PROTO instances would have the engine copy more than 250000 nodes");
 }
 
+// Each world passes its limit set to exactly what it needs and is refused at
+// one less.
 TEST_F(SanitizeCrash, CountsExpansionToTheNode) {
     // Ten levels of Groups each holding the one below twice; each DEF is also
     // drawn where it stands: 6130 nodes in all.
@@ -172,32 +174,35 @@ TEST_F(SanitizeCrash, CountsExpansionToTheNode) {
         doubled += "DEF A" + std::to_string(i) + " Group { children [ USE " + prev + " USE " +
                    prev + " ] }\n";
     }
-    vrml::SanitizeOptions limits;
-    limits.maxNodes = 6130;
-    EXPECT_TRUE(vrml::sanitizeVrml(kV2 + doubled, limits).ok);
-    limits.maxNodes = 6129;
-    expectRefused(kV2 + doubled, "more than 6129 nodes", limits);
-
-    // The body nests 4 levels below the instance, which stands 2 levels deep.
-    const std::string nested = "PROTO P [ ] { Transform { children Transform { children " + kBox +
-                               " } } }\n"
-                               "Group { children [ P { } ] }\n";
-    limits = {};
-    limits.maxDepth = 7;
-    EXPECT_TRUE(vrml::sanitizeVrml(kV2 + nested, limits).ok);
-    limits.maxDepth = 6;
-    expectRefused(kV2 + nested, "nests deeper than 6 levels once", limits);
-
-    // A body of three nodes, copied for R where R is declared and for each
-    // of two instances: nine copies.
-    const std::string copied = "PROTO P [ ] { Group { children [ " + kBox +
-                               " ] } }\nPROTO R [ ] { Group { children [ P { } ] } }\n"
-                               "Group { children [ P { } P { } ] }\n";
-    limits = {};
-    limits.maxProtoCopies = 9;
-    EXPECT_TRUE(vrml::sanitizeVrml(kV2 + copied, limits).ok);
-    limits.maxProtoCopies = 8;
-    expectRefused(kV2 + copied, "copy more than 8 nodes", limits);
+    struct Exact {
+        std::string world;
+        int needs;
+        void (*set)(vrml::SanitizeOptions&, int);
+        const char* refusal;  // at one less
+    };
+    const Exact cases[] = {
+        {doubled, 6130, [](vrml::SanitizeOptions& o, int n) { o.maxNodes = n; },
+         "more than 6129 nodes"},
+        // The body nests 4 levels below the instance, which stands 2 levels deep.
+        {"PROTO P [ ] { Transform { children Transform { children " + kBox +
+             " } } }\nGroup { children [ P { } ] }\n",
+         7, [](vrml::SanitizeOptions& o, int n) { o.maxDepth = n; },
+         "nests deeper than 6 levels once"},
+        // A body of three nodes, copied for R where R is declared and for each
+        // of two instances: nine copies.
+        {"PROTO P [ ] { Group { children [ " + kBox +
+             " ] } }\nPROTO R [ ] { Group { children [ P { } ] } }\n"
+             "Group { children [ P { } P { } ] }\n",
+         9, [](vrml::SanitizeOptions& o, int n) { o.maxProtoCopies = n; },
+         "copy more than 8 nodes"},
+    };
+    for (const Exact& c : cases) {
+        vrml::SanitizeOptions limits;
+        c.set(limits, c.needs);
+        EXPECT_TRUE(vrml::sanitizeVrml(kV2 + c.world, limits).ok) << c.refusal;
+        c.set(limits, c.needs - 1);
+        expectRefused(kV2 + c.world, c.refusal, limits);
+    }
 }
 
 TEST_F(SanitizeCrash, EmptiesAProtoThatDeclaresOnlyProtos) {
