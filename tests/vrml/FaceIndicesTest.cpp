@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     Index, Faces,
     ::testing::Values(
         FaceCase{"AllThere", {0, 1, 2, -1, 2, 1, 0}, 3, {}, {0, 1, 2, -1, 2, 1, 0, -1}, {}, 0},
-        FaceCase{"PointFarPastTheEnd", {0, 1, 2, -1, 0, 1, 99999999, -1}, 3, {}, {0, 1, 2, -1},
-                 {}, 1},
+        FaceCase{
+            "PointFarPastTheEnd", {0, 1, 2, -1, 0, 1, 99999999, -1}, 3, {}, {0, 1, 2, -1}, {}, 1},
         FaceCase{"NegativeBelowMinusOne", {0, 1, -7, -1, 2, 1, 0, -1}, 3, {}, {2, 1, 0, -1}, {}, 1},
         FaceCase{"NoPointsAtAll", {0, 1, 2, -1}, 0, {}, {}, {}, 1},
         // Colours through coordIndex: the face that names point 3 has no colour.
@@ -105,13 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 0}},
                  1},
         // Empty runs take a face number, as the engine counts them.
-        FaceCase{"EmptyRunsKeepTheirNumber",
-                 {-1, -1, 0, 1, 2, -1},
-                 3,
-                 {{{}, 2, false}},
-                 {},
-                 {{}},
-                 1},
+        FaceCase{
+            "EmptyRunsKeepTheirNumber", {-1, -1, 0, 1, 2, -1}, 3, {{{}, 2, false}}, {}, {{}}, 1},
         FaceCase{"AbsentAttributeIgnored",
                  {0, 1, 2},
                  3,
