@@ -5,7 +5,8 @@
 # the checkout, or $QUORVANE_CORPUS) and the tests' hostile worlds. What it
 # finds (crashes, leaks, inputs slower than 5 s, more than 2 GB) lands in
 # BUILD_DIR/fuzz/found; the corpus it grows stays in BUILD_DIR/fuzz/corpus
-# for the next run. Ends with the executions and the coverage reached.
+# for the next run. Ends with the executions and the coverage reached; exit
+# status 1 when it found anything.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 seconds=$2
@@ -30,10 +31,11 @@ export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 cd "$work/logs"
-status=0
 "$target" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=65536 \
     -artifact_prefix="$work/found/" -print_final_stats=1 \
-    "$work/corpus" "$work/seeds" 2>&1 | tee "$work/logs/fuzz.log" | grep -E "^#|INFO: fuzzed|DONE|crash|leak|timeout|oom" || status=$?
-echo "found: $(find "$work/found" -type f | wc -l) inputs in $work/found"
-exit 0
+    "$work/corpus" "$work/seeds" 2>&1 | tee "$work/logs/fuzz.log" |
+    grep --line-buffered -E "^#|INFO: fuzzed|DONE|crash|leak|timeout|oom" || true
+found=$(find "$work/found" -type f | wc -l)
+echo "found: $found inputs in $work/found"
+[ "$found" -eq 0 ]
