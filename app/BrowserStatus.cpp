@@ -51,6 +51,8 @@ std::optional<std::string> StatusTextOf(const vrml::BrowserEvent& event) {
             return event.url.empty() ? std::string(kIdleMessage) : event.url;
         case Kind::UrlChanged:
             return std::nullopt;
+        case Kind::Message:
+            return event.text;
     }
     return std::nullopt;
 }

@@ -9,6 +9,7 @@ PACKAGES=(
     cmake make g++ pkg-config
     qt6-base-dev libqt6opengl6-dev libx11-dev
     libcoin-dev libsimage-dev
+    duktape-dev
     zlib1g-dev libbz2-dev
     libboost-dev
     libegl-dev libegl-mesa0 libxext-dev

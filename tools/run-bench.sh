@@ -38,6 +38,7 @@ also() {
 
 [ -f "$here/bench-peer.sh" ] && also bash "$here/bench-peer.sh" "$build" "$worlds/terrain.wrl"
 [ -x "$build/out/quorvane-bench-capture" ] && also "$build/out/quorvane-bench-capture"
+[ -x "$build/out/quorvane-bench-script" ] && also "$build/out/quorvane-bench-script"
 [ -f "$here/bench-hostile.sh" ] && also bash "$here/bench-hostile.sh" "$build"
 [ -f "$here/bench-server.sh" ] && also bash "$here/bench-server.sh" "$build"
 exit "$status"

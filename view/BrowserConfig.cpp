@@ -69,5 +69,10 @@ vrml::BrowserSettings BrowserSettingsFromConfig() {
                          kCacheSubfolder)
                             .toStdString();
     }
+    s.scripts.enabled = settings->value(kSettingRunScripts, s.scripts.enabled).toBool();
+    s.scripts.memoryBytes = static_cast<std::size_t>(
+        PositiveSetting(*settings, kSettingScriptMegabytes,
+                        static_cast<long long>(s.scripts.memoryBytes) / kMB) *
+        kMB);
     return s;
 }

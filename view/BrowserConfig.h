@@ -14,6 +14,8 @@ constexpr char kSettingMaxProtoCopies[] = "browser/maxProtoCopies";
 constexpr char kSettingMaxNesting[] = "browser/maxNesting";
 constexpr char kSettingMaxInlines[] = "browser/maxInlines";
 constexpr char kSettingMaxInlineDepth[] = "browser/maxInlineDepth";
+constexpr char kSettingRunScripts[] = "browser/runScripts";
+constexpr char kSettingScriptMegabytes[] = "browser/scriptMegabytes";
 constexpr char kSettingCacheMegabytes[] = "browser/cacheMegabytes";  // 0: keep nothing
 
 // The defaults of vrml::BrowserSettings where a setting is missing or not a

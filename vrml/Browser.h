@@ -1,4 +1,8 @@
 #pragma once
+// The top of vrml/: what the rest of the program uses. A world passes the
+// stages fetch, text, load, scene, then render (drawn), write (saved) and
+// script (its Scripts run).
+//
 // The VRML97 browser: loads worlds, keeps the running scene, the camera and
 // the modes. Works without a window; a BrowserWidget draws it.
 #include <QObject>
@@ -12,33 +16,18 @@
 #include "vrml/BrowserEvent.h"
 #include "vrml/BrowserSettings.h"
 #include "vrml/NodeHandle.h"
+#include "vrml/render/FrameSource.h"
+#include "vrml/scene/HostTypes.h"
 
 class SoNode;
 class SoSeparator;
 
 namespace vrml {
 
-// A camera record: position, then orientation as axis and angle.
-struct ViewRecord {
-    float posX = 0, posY = 0, posZ = 0;
-    float axisX = 0, axisY = 0, axisZ = 1, angle = 0;
-};
-
 // Minimum x, y, z, then maximum x, y, z.
 using BoxRecord = std::array<float, 6>;
 
-enum class MouseButton { Left, Middle, Right };
-
-class World;
-class Camera;
-class Navigator;
-class Tour;
-class SceneLoader;
-class NodeRegistry;
-class BindStacks;
-class Avatar;
-
-class Browser : public QObject {
+class Browser : public QObject, public FrameSource {
     Q_OBJECT
   public:
     explicit Browser(BrowserSettings settings = {}, QObject* parent = nullptr);
@@ -86,16 +75,16 @@ class Browser : public QObject {
     bool invokeOption(bool on);
     void setWorldLabel(int which, const std::string& text);  // 0: A, 1: B
     std::string worldLabel(int which) const;
-    std::string overlayText() const;  // the short text the widget shows over the view
+    std::string overlayText() const override;  // the short text the widget shows over the view
 
     // Writing the world as shown.
     bool save(const std::string& path, std::string* error = nullptr);
 
     // Drawing and input, used by the widget.
     SoNode* renderRoot() const;
-    void setViewportSize(int width, int height);
-    void setRenderCacheContext(std::uint32_t context);
-    void renderFrame();  // draws into the current OpenGL context
+    void setViewportSize(int width, int height) override;
+    void setRenderCacheContext(std::uint32_t context) override;
+    void renderFrame() override;  // draws into the current OpenGL context
     void mousePress(QPoint pos, MouseButton button, Qt::KeyboardModifiers mods);
     void mouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
     void mouseRelease(QPoint pos, MouseButton button, Qt::KeyboardModifiers mods);

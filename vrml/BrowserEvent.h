@@ -15,6 +15,7 @@ struct BrowserEvent {
         Warning,      // url, text: something of the world was skipped or could not be fetched
         LinkHover,    // url: an Anchor's address under the pointer; empty when it leaves
         UrlChanged,   // url: the world now shown (after a load or a followed link)
+        Message,      // text: what a script of the world says (print, setDescription)
     };
     Kind kind = Kind::LoadStarted;
     std::string url;

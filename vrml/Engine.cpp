@@ -14,6 +14,7 @@
 
 #include "vrml/load/TextureStore.h"
 #include "vrml/render/EngineTypes.h"
+#include "vrml/script/EngineScripts.h"
 #include "vrml/text/LoadSlices.h"
 
 namespace vrml {
@@ -42,6 +43,9 @@ void setLibraryNames() {
     setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
 }
 
+class SensorPump;
+SensorPump* g_pump = nullptr;  // the one of the application
+
 // Runs the engine's timer and delay queues from Qt's event loop.
 class SensorPump : public QObject {
   public:
@@ -60,9 +64,11 @@ class SensorPump : public QObject {
         });
         SoDB::getSensorManager()->setChangedCallback(&SensorPump::changed, this);
     }
-    ~SensorPump() override { SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr); }
+    ~SensorPump() override {
+        SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr);
+        g_pump = nullptr;
+    }
 
-  private:
     static void changed(void* self) { static_cast<SensorPump*>(self)->schedule(); }
 
     void schedule() {
@@ -78,6 +84,7 @@ class SensorPump : public QObject {
         }
     }
 
+  private:
     QTimer timer_;
 };
 
@@ -113,6 +120,12 @@ bool clockRunning() {
     return !clockUsers().empty();
 }
 
+void wakeSensors() {
+    if (g_pump != nullptr) {
+        g_pump->schedule();
+    }
+}
+
 void processSensors() {
     SoSensorManager* sm = SoDB::getSensorManager();
     sm->processTimerQueue();
@@ -131,10 +144,10 @@ void initEngine() {
         SoDB::enableRealTimeSensor(FALSE);
         installEngineTypes();
         takeOverFetching();
+        takeOverScripts();
     }
-    static SensorPump* pump = nullptr;
-    if (pump == nullptr && QCoreApplication::instance() != nullptr) {
-        pump = new SensorPump(QCoreApplication::instance());
+    if (g_pump == nullptr && QCoreApplication::instance() != nullptr) {
+        g_pump = new SensorPump(QCoreApplication::instance());
     }
 }
 

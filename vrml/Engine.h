@@ -11,6 +11,10 @@ void initEngine();
 // Runs due timer and delay sensors now (tests use it to step animations).
 void processSensors();
 
+// Sensors were queued while the engine ran a queue of its own, which then
+// tells nobody: the event loop runs them soon.
+void wakeSensors();
+
 // The engine's clock ticks only while some user needs it (a world with
 // TimeSensors), so an idle world wakes nothing up.
 void useClock(const void* user, bool needed);

@@ -24,13 +24,18 @@ TEST(BrowserConfig, SettingsOverrideTheDefaultsAndNonsenseIsIgnored) {
         settings->setValue(kSettingWorldBytes, 64);
         settings->setValue(kSettingMaxNodes, 5000);
         settings->setValue(kSettingMaxInlines, 0);
+        settings->setValue(kSettingRunScripts, false);
+        settings->setValue(kSettingScriptMegabytes, 64);
     }
-    const vrml::BrowserSettings s = BrowserSettingsFromConfig();
-    EXPECT_EQ(s.maxWorldBytes, 64 * 1024 * 1024);
-    EXPECT_EQ(s.maxNodes, 5000);
-    EXPECT_EQ(s.maxInlines, defaults.maxInlines);
-    EXPECT_EQ(s.maxTriangles, defaults.maxTriangles);
-    const vrml::FetchLimits f = s.fetch;
+    const vrml::BrowserSettings read = BrowserSettingsFromConfig();
+    EXPECT_EQ(read.maxWorldBytes, 64 * 1024 * 1024);
+    EXPECT_EQ(read.maxNodes, 5000);
+    EXPECT_EQ(read.maxInlines, defaults.maxInlines);
+    EXPECT_EQ(read.maxTriangles, defaults.maxTriangles);
+    EXPECT_FALSE(read.scripts.enabled);
+    EXPECT_EQ(read.scripts.memoryBytes, 64u * 1024 * 1024);
+    EXPECT_TRUE(defaults.scripts.enabled);
+    const vrml::FetchLimits f = read.fetch;
     EXPECT_EQ(f.maxBytes, 2 * 1024 * 1024);
     EXPECT_EQ(f.stallTimeoutMs, 3000);
     EXPECT_EQ(f.maxRedirects, defaults.fetch.maxRedirects);

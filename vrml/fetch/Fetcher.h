@@ -1,4 +1,7 @@
 #pragma once
+// Stage fetch (vrml/fetch/): takes an address, gives its bytes from a file
+// or the web, decompressed, or a reason in plain words.
+//
 // Fetches worlds and resources from files and over http(s) without blocking
 // the event loop: reading, downloading and decompressing happen in the
 // background, and every answer arrives later from the Qt event loop.
@@ -10,8 +13,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "vrml/BrowserSettings.h"
 #include "vrml/fetch/ByteBudget.h"
+#include "vrml/fetch/FetchLimits.h"
 
 class QNetworkAccessManager;
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "vrml/BrowserSettings.h"
 #include "vrml/fetch/BoundedBuffer.h"
+#include "vrml/fetch/FetchLimits.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;

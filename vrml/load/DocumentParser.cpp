@@ -1,5 +1,6 @@
 #include "vrml/load/DocumentParser.h"
 
+#include <Inventor/SbString.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -134,6 +136,7 @@ struct ParseContext {
     std::string address;
     bool mayReadLocal = true;
     std::shared_ptr<ByteBudget> budget;
+    SoInput* input = nullptr;  // while its text is being read
     ParseSession* session = nullptr;
     std::vector<std::string> messages;
     std::vector<std::string> chain;  // documents being read, outermost first
@@ -295,8 +298,15 @@ SoNode* readText(std::string text, int version, const std::string& address) {
     if (!folder.empty()) {
         SoInput::addDirectoryFirst(folder.c_str());
     }
+    ParseContext* context = current();
+    if (context != nullptr) {
+        context->input = &in;
+    }
     SoNode* root = version == 1 ? static_cast<SoNode*>(SoDB::readAll(&in))
                                 : static_cast<SoNode*>(SoDB::readAllVRML(&in));
+    if (context != nullptr) {
+        context->input = nullptr;
+    }
     if (!folder.empty()) {
         SoInput::removeDirectory(folder.c_str());
     }
@@ -304,6 +314,18 @@ SoNode* readText(std::string text, int version, const std::string& address) {
 }
 
 }  // namespace
+
+int currentParseLine() {
+    ParseContext* c = current();
+    if (c == nullptr || c->input == nullptr) {
+        return 0;
+    }
+    SbString where;  // "Occurred at line 12 in ..."
+    c->input->getLocationString(where);
+    const std::string text = where.getString();
+    const auto at = text.find("line ");
+    return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 5);
+}
 
 const std::string& currentParseAddress() {
     static const std::string none;

@@ -55,6 +55,8 @@ SoNode* unwrapFragment(SoNode* root);
 
 // The address of the document being parsed right now, or empty.
 const std::string& currentParseAddress();
+// The line the parse has reached in that document; 0 outside a parse.
+int currentParseLine();
 // Whether the document being parsed may name local files (true outside a parse).
 bool currentParseMayReadLocal();
 // The budget of the world whose document is being parsed, or null.

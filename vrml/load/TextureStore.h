@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "vrml/BrowserSettings.h"
 #include "vrml/fetch/ByteBudget.h"
+#include "vrml/fetch/FetchLimits.h"
 
 class SoVRMLImageTexture;
 class SbImage;

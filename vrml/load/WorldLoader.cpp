@@ -58,13 +58,13 @@ SceneRef::~SceneRef() {
     }
 }
 
-WorldLoader::WorldLoader(const BrowserSettings& settings, Events events, QObject* parent)
+WorldLoader::WorldLoader(const LoadLimits& limits, Events events, QObject* parent)
     : QObject(parent),
-      settings_(settings),
+      limits_(limits),
       events_(std::move(events)),
-      mainFetcher_(std::make_unique<Fetcher>(settings.fetch)),
-      resourceFetcher_(std::make_unique<Fetcher>(settings.fetch)) {
-    TextureStore::instance().setLimits(settings.fetch);
+      mainFetcher_(std::make_unique<Fetcher>(limits.fetch)),
+      resourceFetcher_(std::make_unique<Fetcher>(limits.fetch)) {
+    TextureStore::instance().setLimits(limits.fetch);
 }
 
 WorldLoader::~WorldLoader() {
@@ -94,7 +94,7 @@ void WorldLoader::load(const std::string& address, std::function<void(LoadedDocu
     auto job = std::make_shared<Job>();
     job->address = address;
     job->generation = ++mainGeneration_;
-    job->world = std::make_shared<WorldShare>(settings_);
+    job->world = std::make_shared<WorldShare>(limits_);
     job->done = [this, done = std::move(done), world = job->world](LoadedDocument doc,
                                                                    SceneResources found) {
         parsed_ = doc.scene;
@@ -109,9 +109,9 @@ void WorldLoader::load(const std::string& address, std::function<void(LoadedDocu
 // The pre-pass within the world's limits.
 SanitizeOptions WorldLoader::limitedOptions() const {
     SanitizeOptions options;
-    options.maxDepth = settings_.maxNestingDepth;
-    options.maxNodes = static_cast<std::uint64_t>(settings_.maxNodes);
-    options.maxProtoCopies = static_cast<std::uint64_t>(settings_.maxProtoCopies);
+    options.maxDepth = limits_.maxNestingDepth;
+    options.maxNodes = static_cast<std::uint64_t>(limits_.maxNodes);
+    options.maxProtoCopies = static_cast<std::uint64_t>(limits_.maxProtoCopies);
     return options;
 }
 
@@ -230,7 +230,7 @@ void WorldLoader::fail(const std::shared_ptr<Job>& job, const std::string& error
 void WorldLoader::fetchExternProtos(const std::shared_ptr<Job>& job) {
     for (const std::string& doc : job->externs->wanted()) {
         WorldShare& world = *job->world;
-        world.externFiles.fetch(
+        world.files.fetch(
             fetcherFor(*job), doc, world.budget, [this, job, doc](const FetchResult& r) {
                 if (!current(job)) {
                     return;
@@ -306,6 +306,19 @@ void WorldLoader::finishJob(const std::shared_ptr<Job>& job) {
 }
 
 LoadedDocument WorldLoader::parseFragment(const std::string& text, const std::string& baseAddress) {
+    return parseText(text, baseAddress, {});
+}
+
+LoadedDocument WorldLoader::parseWorldFragment(const std::string& text,
+                                               const std::string& baseAddress, bool mayReadLocal) {
+    ParseRules rules;
+    rules.mayReadLocal = mayReadLocal;
+    rules.budget = shownWorld_ ? shownWorld_->budget : nullptr;
+    return parseText(text, baseAddress, rules);
+}
+
+LoadedDocument WorldLoader::parseText(const std::string& text, const std::string& baseAddress,
+                                      const ParseRules& rules) {
     LoadedDocument doc;
     doc.address = baseAddress;
     const std::string full = text.rfind("#VRML", 0) == 0 ? text : std::string(kHeader) + text;
@@ -315,7 +328,7 @@ LoadedDocument WorldLoader::parseFragment(const std::string& text, const std::st
         doc.error = kTextUnreadable + s.error;
         return doc;
     }
-    ParsedDocument parsed = parseDocument(std::move(s.text), s.version, baseAddress, {});
+    ParsedDocument parsed = parseDocument(std::move(s.text), s.version, baseAddress, {}, rules);
     doc.warnings = std::move(s.warnings);
     doc.warnings.insert(doc.warnings.end(), parsed.warnings.begin(), parsed.warnings.end());
     if (!parsed.scene) {

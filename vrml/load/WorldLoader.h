@@ -1,4 +1,7 @@
 #pragma once
+// Stage load (vrml/load/): takes a world's address, gives its parsed scene
+// with its EXTERNPROTOs linked, then its Inlines and images.
+//
 // Loads a world: fetches its file, makes it safe to parse, fetches the
 // EXTERNPROTO files it names, parses it; then, once it is shown, brings in its
 // Inlines (to any depth, never in a cycle, again when their url changes) and
@@ -10,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "vrml/BrowserSettings.h"
+#include "vrml/load/LoadLimits.h"
 #include "vrml/load/SceneCheck.h"
 #include "vrml/load/SceneResources.h"
 
@@ -56,12 +59,14 @@ class WorldLoader : public QObject {
     struct Events {
         std::function<void(std::int64_t received, std::int64_t total)> progress;
         std::function<void(const std::string& warning)> warning;
-        std::function<void()> changed;               // a resource arrived: draw again
-        std::function<void(SoNode*)> inlineArrived;  // the scene of an Inline, now in the world
-        std::function<void()> finished;              // nothing more is pending
+        std::function<void()> changed;  // a resource arrived: draw again
+        // The scene of an Inline, now in the world; its document, and whether
+        // that may name local files.
+        std::function<void(SoNode*, const std::string& address, bool mayReadLocal)> inlineArrived;
+        std::function<void()> finished;  // nothing more is pending
     };
 
-    WorldLoader(const BrowserSettings& settings, Events events, QObject* parent = nullptr);
+    WorldLoader(const LoadLimits& limits, Events events, QObject* parent = nullptr);
     ~WorldLoader() override;
 
     // The main document: done is called once, later, unless cancelled.
@@ -71,11 +76,21 @@ class WorldLoader : public QObject {
 
     // The Inlines and images of a shown scene (the world, an added node).
     void loadResources(SoNode* scene, const std::string& address);
+    // The same for a scene made from the text of a document that may, or
+    // may not, name local files.
+    void loadResources(SoNode* scene, const std::string& address, bool mayReadLocal);
     void cancelResources();
     int pendingResources() const;
+    // What the parts of the shown world share (its budget, the files it
+    // fetches once), or null while none is shown.
+    std::shared_ptr<WorldShare> shownWorld() const { return shownWorld_; }
 
     // Text of one or more nodes, with or without a header, parsed at once.
     LoadedDocument parseFragment(const std::string& text, const std::string& baseAddress);
+    // The same for text of the shown world (a script's): it names local
+    // files only when mayReadLocal, and its images count in the world's budget.
+    LoadedDocument parseWorldFragment(const std::string& text, const std::string& baseAddress,
+                                      bool mayReadLocal);
 
   private:
     struct Job;
@@ -91,6 +106,8 @@ class WorldLoader : public QObject {
     Fetcher& fetcherFor(const Job& job);
     ParseRules rulesFor(const Job& job) const;
     SanitizeOptions limitedOptions() const;
+    LoadedDocument parseText(const std::string& text, const std::string& baseAddress,
+                             const ParseRules& rules);
     bool current(const std::shared_ptr<Job>& job) const;
     void startDocument(std::shared_ptr<Job> job);
     void documentFetched(const std::shared_ptr<Job>& job, const FetchResult& r);
@@ -107,13 +124,14 @@ class WorldLoader : public QObject {
     SharedDoc& sharedDoc(const std::string& doc, const Referrer& from);
     void docArrived(const std::string& doc, LoadedDocument loaded, const SceneResources& found);
     bool attach(InlineWatch& watch, SharedDoc& shared);
+    void shown(const std::string& doc, SharedDoc& shared);
     void inlineDone(InlineWatch& watch);
     static void inlineUrlChanged(void* data, SoSensor* sensor);
     void requestImages(const std::vector<std::string>& images, bool mayReadLocal);
     void warn(const std::string& text);
     void resourceDone();
 
-    const BrowserSettings& settings_;
+    const LoadLimits& limits_;
     Events events_;
     std::unique_ptr<Fetcher> mainFetcher_;      // the world's own file
     std::unique_ptr<Fetcher> resourceFetcher_;  // Inlines of the shown world

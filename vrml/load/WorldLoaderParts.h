@@ -40,6 +40,7 @@ struct WorldLoader::SharedDoc {
     SceneRef scene;
     Referrer from;             // of the Inline that asked first: its Inlines are inside that
     bool refusalTold = false;  // an Inline that would pass a limit with it was reported
+    bool announced = false;    // the host was told of its scene
     std::vector<std::pair<InlineWatch*, std::uint64_t>> waiting;  // with the load they wait for
 };
 

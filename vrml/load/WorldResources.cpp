@@ -30,6 +30,7 @@ void WorldLoader::cancelResources() {
     imageRequests_.clear();
     inlines_.clear();
     docs_.clear();
+    shownWorld_.reset();  // the next scene shown is a world of its own
     pending_ = 0;
     resourceFetcher_->cancelAll();
 }
@@ -46,12 +47,23 @@ void WorldLoader::loadResources(SoNode* scene, const std::string& address) {
     if (fetched) {
         shownWorld_ = std::move(parsedWorld_);
     } else if (!shownWorld_) {
-        shownWorld_ = std::make_shared<WorldShare>(settings_);
+        shownWorld_ = std::make_shared<WorldShare>(limits_);
     }
     parsed_ = SceneRef();
     parsedResources_ = {};
     parsedWorld_.reset();
     loadResourcesWithin(found, Referrer{address, {address}, !fetched || !isRemote(address)});
+}
+
+void WorldLoader::loadResources(SoNode* scene, const std::string& address, bool mayReadLocal) {
+    if (scene == nullptr) {
+        return;
+    }
+    if (!shownWorld_) {
+        shownWorld_ = std::make_shared<WorldShare>(limits_);
+    }
+    loadResourcesWithin(collectResources(scene, address),
+                        Referrer{address, {address}, mayReadLocal});
 }
 
 void WorldLoader::loadResourcesWithin(const SceneResources& found, const Referrer& from) {
@@ -108,8 +120,8 @@ void WorldLoader::startInline(InlineWatch& watch) {
         refusal = fillIn(kIncludesItself, {doc});
     } else if (!watch.from.mayReadLocal && !isRemote(doc)) {
         refusal = fillIn(kLocalFromWeb, {doc});
-    } else if (static_cast<int>(chain.size()) > settings_.maxInlineDepth) {
-        refusal = fillIn(kNestsTooDeep, {doc, std::to_string(settings_.maxInlineDepth)});
+    } else if (static_cast<int>(chain.size()) > limits_.maxInlineDepth) {
+        refusal = fillIn(kNestsTooDeep, {doc, std::to_string(limits_.maxInlineDepth)});
     } else if (countInline(watch, doc)) {
         if (!watch.pending) {
             watch.pending = true;
@@ -120,8 +132,8 @@ void WorldLoader::startInline(InlineWatch& watch) {
             shared.waiting.emplace_back(&watch, watch.load);
             return;
         }
-        if (shared.state == SharedDoc::State::Ready && attach(watch, shared) && events_.changed) {
-            events_.changed();
+        if (shared.state == SharedDoc::State::Ready && attach(watch, shared)) {
+            shown(doc, shared);
         }
     }
     if (!refusal.empty()) {
@@ -199,11 +211,8 @@ void WorldLoader::docArrived(const std::string& doc, LoadedDocument loaded,
             linked |= shared.state == SharedDoc::State::Ready && attach(*watch, shared);
         }
     }
-    if (linked && events_.inlineArrived) {
-        events_.inlineArrived(shared.scene.get());
-    }
-    if (linked && events_.changed) {
-        events_.changed();
+    if (linked) {
+        shown(doc, shared);
     }
     for (InlineWatch* watch : current) {
         inlineDone(*watch);
@@ -224,6 +233,18 @@ bool WorldLoader::attach(InlineWatch& watch, SharedDoc& shared) {
     watch.node->setFullURLName(watch.shown.c_str());
     watch.node->setChildData(shared.scene.get());
     return true;
+}
+
+// A shared scene is in the world now: the first time, the host takes in
+// what it holds; every time, it is drawn again.
+void WorldLoader::shown(const std::string& doc, SharedDoc& shared) {
+    if (!shared.announced && events_.inlineArrived) {
+        events_.inlineArrived(shared.scene.get(), doc, !isRemote(doc));
+    }
+    shared.announced = true;
+    if (events_.changed) {
+        events_.changed();
+    }
 }
 
 void WorldLoader::inlineDone(InlineWatch& watch) {

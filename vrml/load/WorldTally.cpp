@@ -24,16 +24,16 @@ std::uint64_t limitOf(std::int64_t setting) {
 
 }  // namespace
 
-WorldTally::WorldTally(const BrowserSettings& settings) : settings_(settings) {}
+WorldTally::WorldTally(const LoadLimits& limits) : limits_(limits) {}
 
 bool WorldTally::overLimit(std::uint64_t nodes, std::uint64_t triangles, int depth,
                            std::string* reason) const {
-    if (nodes > limitOf(settings_.maxNodes)) {
-        *reason = fillIn(kTooManyNodes, {std::to_string(settings_.maxNodes)});
-    } else if (triangles > limitOf(settings_.maxTriangles)) {
-        *reason = fillIn(kTooManyTriangles, {std::to_string(settings_.maxTriangles)});
-    } else if (depth > settings_.maxNestingDepth) {
-        *reason = fillIn(kTooDeep, {std::to_string(settings_.maxNestingDepth)});
+    if (nodes > limitOf(limits_.maxNodes)) {
+        *reason = fillIn(kTooManyNodes, {std::to_string(limits_.maxNodes)});
+    } else if (triangles > limitOf(limits_.maxTriangles)) {
+        *reason = fillIn(kTooManyTriangles, {std::to_string(limits_.maxTriangles)});
+    } else if (depth > limits_.maxNestingDepth) {
+        *reason = fillIn(kTooDeep, {std::to_string(limits_.maxNestingDepth)});
     } else {
         return false;
     }
@@ -136,8 +136,8 @@ bool WorldTally::link(const std::string& from, const InlineUse& place, const std
 }
 
 bool WorldTally::countInline(std::string* reason) {
-    if (inlines_ >= settings_.maxInlines) {
-        *reason = fillIn(kTooManyInlines, {std::to_string(settings_.maxInlines)});
+    if (inlines_ >= limits_.maxInlines) {
+        *reason = fillIn(kTooManyInlines, {std::to_string(limits_.maxInlines)});
         return false;
     }
     ++inlines_;

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "vrml/BrowserSettings.h"
+#include "vrml/load/LoadLimits.h"
 #include "vrml/load/SceneCheck.h"
 
 namespace vrml {
 
 class WorldTally {
   public:
-    explicit WorldTally(const BrowserSettings& settings);
+    explicit WorldTally(const LoadLimits& limits);
 
     // Starts again with the world's own document; false (and the reason)
     // when it alone is over a limit.
@@ -57,7 +57,7 @@ class WorldTally {
     bool overLimit(std::uint64_t nodes, std::uint64_t triangles, int depth,
                    std::string* reason) const;
 
-    const BrowserSettings& settings_;
+    const LoadLimits& limits_;
     std::map<std::string, Doc> docs_;
     std::uint64_t nodes_ = 0;
     std::uint64_t triangles_ = 0;

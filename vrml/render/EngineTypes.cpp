@@ -131,18 +131,6 @@ void TextureAppearance::GLRender(SoGLRenderAction* action) {
     }
 }
 
-SoType engineTypeOf(const SoNode* node) {
-    SoType t = node->getTypeId();
-    for (SoType ours : {BoundBackground::getClassTypeId(), BoundFog::getClassTypeId(),
-                        GlobalPointLight::getClassTypeId(), GlobalSpotLight::getClassTypeId(),
-                        TextureAppearance::getClassTypeId()}) {
-        if (t == ours) {
-            return t.getParent();
-        }
-    }
-    return t;
-}
-
 namespace {
 
 template <typename T>

@@ -1,7 +1,9 @@
 #pragma once
 // Node types of the engine that the browser replaces with its own: a
 // Background and a Fog that take effect only while bound, drawn once per
-// frame from the front of the scene instead of where they stand.
+// frame from the front of the scene instead of where they stand. The
+// running world knows them by the engine types they replace
+// (scene/ReplacedTypes.h).
 #include <Inventor/VRMLnodes/SoVRMLAppearance.h>
 #include <Inventor/VRMLnodes/SoVRMLBackground.h>
 #include <Inventor/VRMLnodes/SoVRMLFog.h>
@@ -15,10 +17,6 @@ class SoGLRenderAction;
 namespace vrml {
 
 void installEngineTypes();
-
-// The engine's own type of a node, for the browser's replacements their
-// parent (a GlobalPointLight is a PointLight).
-SoType engineTypeOf(const SoNode* node);
 
 class BoundBackground : public SoVRMLBackground {
     SO_NODE_HEADER(BoundBackground);

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <cstring>
 
-#include "vrml/Browser.h"
+#include "vrml/render/FrameSource.h"
 
 namespace vrml {
 namespace {
@@ -34,7 +34,7 @@ void forceOpaque(QImage& image) {
 
 }  // namespace
 
-void drawBrowserFrame(Browser& browser, QPaintDevice* overlay) {
+void drawBrowserFrame(FrameSource& browser, QPaintDevice* overlay) {
     // The engine expects depth testing but never turns it on itself.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -9,11 +9,11 @@ class QPaintDevice;
 
 namespace vrml {
 
-class Browser;
+class FrameSource;
 
 // Draws one frame of browser into the bound framebuffer; its overlay text
 // goes on top through overlay when given.
-void drawBrowserFrame(Browser& browser, QPaintDevice* overlay);
+void drawBrowserFrame(FrameSource& browser, QPaintDevice* overlay);
 
 // Paints the browser's overlay text over what device shows.
 void paintOverlay(QPaintDevice& device, const QString& text);

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "vrml/Browser.h"
 #include "vrml/render/FrameGL.h"
+#include "vrml/render/FrameSource.h"
 
 namespace vrml {
 namespace {
@@ -147,7 +147,7 @@ class Framebuffer {
 
 }  // namespace
 
-QImage drawOffscreen(Browser& browser, int width, int height, std::string* why) {
+QImage drawOffscreen(FrameSource& browser, int width, int height, std::string* why) {
     const OffscreenContext& context = OffscreenContext::instance();
     if (!context.ready(why) || !context.makeCurrent()) {
         return {};

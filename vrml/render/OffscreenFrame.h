@@ -7,11 +7,11 @@
 
 namespace vrml {
 
-class Browser;
+class FrameSource;
 
 // One frame of browser at width x height, with its overlay text; null when
 // no such context can be had (why says what failed). The viewport is left
 // at that size.
-QImage drawOffscreen(Browser& browser, int width, int height, std::string* why = nullptr);
+QImage drawOffscreen(FrameSource& browser, int width, int height, std::string* why = nullptr);
 
 }  // namespace vrml

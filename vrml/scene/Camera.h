@@ -6,7 +6,7 @@
 #include <Inventor/SbRotation.h>
 #include <Inventor/SbVec3f.h>
 
-#include "vrml/Browser.h"
+#include "vrml/scene/HostTypes.h"
 
 class SoPerspectiveCamera;
 

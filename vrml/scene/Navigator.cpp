@@ -1,5 +1,7 @@
 #include "vrml/scene/Navigator.h"
 
+#include <Inventor/VRMLnodes/SoVRMLNavigationInfo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +9,14 @@ namespace vrml {
 namespace {
 
 constexpr int kClickSlop = 3;  // pixels a click may move before it is a drag
+
+std::vector<std::string> strings(const SoMFString& field) {
+    std::vector<std::string> out;
+    for (int i = 0; i < field.getNum(); ++i) {
+        out.emplace_back(field[i].getString());
+    }
+    return out;
+}
 
 SbVec3f rotated(const SbRotation& r, const SbVec3f& v) {
     SbVec3f out;
@@ -32,6 +42,23 @@ NavMode navModeFromTypes(const std::vector<std::string>& types) {
         }
     }
     return NavMode::Examine;
+}
+
+NavigationChoices navigationChoices(SoNode* node) {
+    NavigationChoices choices;
+    auto* info = static_cast<SoVRMLNavigationInfo*>(node);
+    if (info == nullptr) {
+        return choices;
+    }
+    choices.mode = navModeFromTypes(strings(info->type));
+    choices.headlight = info->headlight.getValue() != FALSE;
+    choices.speed = info->speed.getValue();
+    choices.visibilityLimit = info->visibilityLimit.getValue();
+    if (info->avatarSize.getNum() >= 2) {
+        choices.avatarRadius = info->avatarSize[0];
+        choices.avatarEye = info->avatarSize[1];
+    }
+    return choices;
 }
 
 std::string navModeName(NavMode mode) {

@@ -3,9 +3,12 @@
 // WALK moves on the level and turns, FLY moves along the view direction.
 #include <QPoint>
 #include <string>
+#include <vector>
 
-#include "vrml/Browser.h"
 #include "vrml/scene/Camera.h"
+#include "vrml/scene/HostTypes.h"
+
+class SoNode;
 
 namespace vrml {
 
@@ -13,6 +16,18 @@ enum class NavMode { Examine, Walk, Fly, None };
 
 NavMode navModeFromTypes(const std::vector<std::string>& types);  // NavigationInfo.type
 std::string navModeName(NavMode mode);
+
+// What the bound NavigationInfo asks of the browser; without one, the
+// defaults.
+struct NavigationChoices {
+    NavMode mode = NavMode::Examine;
+    bool headlight = true;
+    float speed = 1.0f;
+    float visibilityLimit = 0.0f;  // 0: none
+    float avatarRadius = 0.25f;
+    float avatarEye = 1.6f;  // the eye's height above the floor
+};
+NavigationChoices navigationChoices(SoNode* navigationInfo);
 
 class Navigator {
   public:

@@ -1,16 +1,20 @@
 #include "vrml/scene/SceneInventory.h"
 
+#include <Inventor/VRMLnodes/SoVRMLBackground.h>
+#include <Inventor/VRMLnodes/SoVRMLFog.h>
 #include <Inventor/VRMLnodes/SoVRMLGeometry.h>
 #include <Inventor/VRMLnodes/SoVRMLInline.h>
 #include <Inventor/VRMLnodes/SoVRMLNavigationInfo.h>
+#include <Inventor/VRMLnodes/SoVRMLPointLight.h>
+#include <Inventor/VRMLnodes/SoVRMLScript.h>
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
+#include <Inventor/VRMLnodes/SoVRMLSpotLight.h>
 #include <Inventor/VRMLnodes/SoVRMLTimeSensor.h>
 #include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
 #include <Inventor/VRMLnodes/SoVRMLWorldInfo.h>
 #include <Inventor/nodes/SoShape.h>
 
 #include "vrml/load/SceneSearch.h"
-#include "vrml/render/EngineTypes.h"
 
 namespace vrml {
 namespace {
@@ -22,6 +26,7 @@ enum Kind : std::size_t {
     kBackground,
     kFog,
     kTimeSensor,
+    kScript,
     kPointLight,
     kSpotLight,
     kWorldInfo,
@@ -35,11 +40,12 @@ enum Kind : std::size_t {
 std::vector<SoType> walkTypes() {
     return {SoVRMLViewpoint::getClassTypeId(),
             SoVRMLNavigationInfo::getClassTypeId(),
-            BoundBackground::getClassTypeId(),
-            BoundFog::getClassTypeId(),
+            SoVRMLBackground::getClassTypeId(),
+            SoVRMLFog::getClassTypeId(),
             SoVRMLTimeSensor::getClassTypeId(),
-            GlobalPointLight::getClassTypeId(),
-            GlobalSpotLight::getClassTypeId(),
+            SoVRMLScript::getClassTypeId(),
+            SoVRMLPointLight::getClassTypeId(),
+            SoVRMLSpotLight::getClassTypeId(),
             SoVRMLWorldInfo::getClassTypeId(),
             SoVRMLShape::getClassTypeId(),
             SoVRMLGeometry::getClassTypeId(),
@@ -67,6 +73,9 @@ SceneInventory takeInventory(SoNode* scene, bool intoInlines) {
                 break;
             case kTimeSensor:
                 inv.timeSensors.push_back(node);
+                break;
+            case kScript:
+                inv.scripts.push_back(node);
                 break;
             case kPointLight:
             case kSpotLight:

@@ -1,6 +1,6 @@
 #pragma once
 // What the browser keeps track of in a scene that has just come in, found in
-// one walk: its bindable nodes, TimeSensors and global lights, and its counts
+// one walk: its bindable nodes, TimeSensors, global lights and Scripts, and its counts
 // for the loaded summary.
 #include <vector>
 
@@ -14,6 +14,7 @@ struct SceneInventory {
     std::vector<SoNode*> bindables;  // Viewpoint, NavigationInfo, Background, Fog, in order
     std::vector<SoNode*> timeSensors;
     std::vector<SoNode*> lights;  // PointLights and SpotLights
+    std::vector<SoNode*> scripts;
     SceneStats stats;
 };
 

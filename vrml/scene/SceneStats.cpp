@@ -1,6 +1,6 @@
 #include "vrml/scene/SceneStats.h"
 
-#include "vrml/render/EngineTypes.h"
+#include "vrml/scene/ReplacedTypes.h"
 #include "vrml/scene/SceneInventory.h"
 
 #include <Inventor/nodes/SoGroup.h>

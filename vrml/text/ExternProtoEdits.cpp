@@ -4,6 +4,7 @@
 #include <map>
 
 #include "vrml/text/TextFormat.h"
+#include "vrml/text/VrmlStrings.h"
 
 namespace vrml {
 namespace {
@@ -91,7 +92,7 @@ void applyExternVerdict(const ExternVerdict& verdict, ProtoDecl& proto, const st
             dropFields(verdict.dropFields, proto, edits);
             break;
         case ExternVerdict::Kind::Relink:
-            replaceUrls(proto, text, edits, quotedString(verdict.url));
+            replaceUrls(proto, text, edits, quoteVrml(verdict.url));
             proto.urls = {verdict.url};
             dropFields(verdict.dropFields, proto, edits);
             break;

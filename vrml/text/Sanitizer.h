@@ -1,4 +1,7 @@
 #pragma once
+// Stage text (vrml/text/): takes a world's text, gives it safe and readable
+// for the engine, with warnings, or refuses it with a reason.
+//
 // The text pre-pass that makes a VRML world safe and loadable before the
 // engine parses it: the header is normalised, input that would crash the
 // engine is refused, and what the engine does not know is blanked out.

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "vrml/text/TextEdits.h"
+#include "vrml/text/VrmlStrings.h"
 #include "vrml/text/VrmlTokenizer.h"
 #include "vrml/write/SavedUrls.h"
-#include "vrml/write/VrmlStrings.h"
 #include "vrml/write/WrittenNames.h"
 
 namespace vrml {

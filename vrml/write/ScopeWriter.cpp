@@ -20,11 +20,11 @@
 
 #include <algorithm>
 
+#include "vrml/text/VrmlStrings.h"
 #include "vrml/write/ProtoDeclarations.h"
 #include "vrml/write/RotationText.h"
 #include "vrml/write/SavedUrls.h"
 #include "vrml/write/Vrml97Nodes.h"
-#include "vrml/write/VrmlStrings.h"
 
 namespace vrml {
 namespace {

@@ -1,4 +1,7 @@
 #pragma once
+// Stage write (vrml/write/): takes the scene as shown, gives a VRML97 (or
+// VRML 1.0) file that reads back as the same scene.
+//
 // Writes the world as shown (loaded, added and recorded nodes) as a VRML97
 // file that reads back as the same scene, with its references still
 // resolving from the new place. A VRML 1.0 world is written as VRML 1.0.

@@ -1,40 +1,37 @@
 #pragma once
-// The graph the browser draws: its camera and headlight, the bound
-// Background and Fog, the render mode, the nodes added at run time, the
-// world, and the avatar.
+// Stage scene (vrml/scene/): takes parsed scenes, gives the running world:
+// bindings, camera, navigation, sensors, tour, avatar, added nodes. What
+// draws it is the next stage, vrml/render/.
+//
+// The graph the browser shows: its camera and headlight, the drawing
+// stage's frame setup and end, the nodes added at run time, the world, and
+// the avatar.
 //
 //   root
 //   ├─ camera
-//   ├─ frame setup (the bound Background and Fog, the render mode)
+//   ├─ frame setup (the bound Background and Fog, the lights, the render mode)
 //   ├─ headlight (turned with the camera)
 //   ├─ added nodes (before the world, so that their lights reach it)
 //   ├─ world
 //   ├─ avatar (placed in front of the camera)
 //   └─ frame end (drawing state back to normal)
-#include <string>
 #include <vector>
 
 #include "vrml/scene/Camera.h"
 
-class SoCallback;
-class SoGLRenderAction;
 class SoDirectionalLight;
 class SoGroup;
 class SoNode;
 class SoRotation;
 class SoSeparator;
 class SoTransform;
-class SoAction;
-class SoPath;
 
 namespace vrml {
 
-class BoundBackground;
-class BoundFog;
-
 class SceneGraph {
   public:
-    explicit SceneGraph(Camera& camera);
+    // frameSetup and frameEnd: the nodes that set up and end each frame.
+    SceneGraph(Camera& camera, SoNode* frameSetup, SoNode* frameEnd);
     ~SceneGraph();
     SceneGraph(const SceneGraph&) = delete;
     SceneGraph& operator=(const SceneGraph&) = delete;
@@ -49,34 +46,20 @@ class SceneGraph {
     void followCamera();           // headlight turns with the camera
     void setHeadlight(bool on);
     bool headlight() const;
-    // "Wireframe", "Vertices", "Flat" or "Gouraud"; false for any other text.
-    bool setRenderMode(const std::string& mode);
-    const std::string& renderMode() const { return renderMode_; }
-    void setBoundBackground(BoundBackground* background);
-    void setBoundFog(BoundFog* fog);
     void setAvatar(SoNode* figure);  // null removes it
-    // The PointLights and SpotLights to switch on at the start of each frame,
-    // each by its path from the root.
-    void setGlobalLights(const std::vector<SoPath*>& lights);
+    // What the world shows as a file holds it: the world's top-level nodes
+    // (recorded viewpoints among them), then the added nodes.
+    std::vector<SoNode*> shownParts() const;
 
   private:
-    static void frameSetup(void* self, SoAction* action);
-    static void frameEnd(void* self, SoAction* action);
-    void switchOnLights(SoGLRenderAction* action);
-
     Camera& camera_;
     SoSeparator* root_;
-    SoCallback* setup_;
     SoRotation* headlightTurn_;
     SoDirectionalLight* headlight_;
     SoGroup* added_;
     SoSeparator* world_;
     SoSeparator* avatar_;
     SoTransform* avatarPlace_;
-    BoundBackground* background_ = nullptr;
-    BoundFog* fog_ = nullptr;
-    std::vector<SoPath*> lights_;
-    std::string renderMode_ = "Gouraud";
 };
 
 }  // namespace vrml

@@ -5,7 +5,7 @@
 
 namespace vrml {
 
-std::string quoteVrml(const std::string& text);
+std::string quoteVrml(std::string_view text);
 std::string unquoteVrml(std::string_view quoted);  // quoted: with its quotes
 
 }  // namespace vrml

@@ -1,8 +1,8 @@
-#include "vrml/write/VrmlStrings.h"
+#include "vrml/text/VrmlStrings.h"
 
 namespace vrml {
 
-std::string quoteVrml(const std::string& text) {
+std::string quoteVrml(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
         if (c == '"' || c == '\\') {

@@ -1,0 +1,3 @@
+#pragma once
+#include "control/Control.h"
+#include "vrml/write/Writes.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "vrml/fetch/Other.h"
+#include "vrml/load/Parses.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "vrml/Browser.h"
+#include "vrml/fetch/Reads.h"

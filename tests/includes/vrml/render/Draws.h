@@ -1,0 +1,2 @@
+#pragma once
+#include "vrml/write/Writes.h"

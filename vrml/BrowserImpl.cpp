@@ -1,0 +1,356 @@
+#include "vrml/BrowserImpl.h"
+
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/nodes/SoGroup.h>
+
+#include <QTimer>
+#include <algorithm>
+
+#include "vrml/Engine.h"
+#include "vrml/fetch/Url.h"
+#include "vrml/scene/TimeSensors.h"
+#include "vrml/scene/WorldBox.h"
+
+namespace vrml {
+namespace {
+
+constexpr const char* kModeGouraud = "Gouraud";
+
+}  // namespace
+
+Browser::Impl::Impl(Browser& b, const BrowserSettings& s)
+    : self(b),
+      settings(s),
+      loader(s, loaderEvents()),
+      avatar(s, avatarEvents()),
+      drawer(std::make_unique<SceneDrawer>(graph.root(), [this] { redraw(); })) {
+    setViewport(width, height);
+    tour.setStayMs(s.transitionMs + s.tourPauseMs);
+    frame.setRenderMode(kModeGouraud);
+    view.applyPose(camera.pose());
+}
+
+Browser::Impl::~Impl() {
+    scripts.shutdownAll();
+    useClock(this, false);
+    tour.stop();
+    view.stop();
+    loader.cancel();
+    loader.cancelResources();
+    avatar.cancel();
+    drawer.reset();  // nothing asks for a frame while the rest goes
+    forgetBindables();
+}
+
+void Browser::Impl::report(BrowserEvent::Kind kind, const std::string& address,
+                           const std::string& text, std::int64_t received, std::int64_t total) {
+    if (!callback) {
+        return;
+    }
+    BrowserEvent ev;
+    ev.kind = kind;
+    ev.url = address;
+    ev.text = text;
+    ev.received = received;
+    ev.total = total;
+    callback(ev);
+}
+
+WorldLoader::Events Browser::Impl::loaderEvents() {
+    WorldLoader::Events e;
+    e.progress = [this](std::int64_t received, std::int64_t total) {
+        report(BrowserEvent::Kind::Progress, loadingUrl.empty() ? url : loadingUrl, {}, received,
+               total);
+    };
+    e.warning = [this](const std::string& w) { report(BrowserEvent::Kind::Warning, url, w); };
+    e.changed = [this] { redraw(); };
+    e.inlineArrived = [this](SoNode* scene, const std::string& address, bool mayReadLocal) {
+        inlineArrived(scene, {address, mayReadLocal});
+    };
+    e.finished = [this] { resourcesFinished(); };
+    return e;
+}
+
+Avatar::Events Browser::Impl::avatarEvents() {
+    Avatar::Events e;
+    e.warning = [this](const std::string& w) {
+        report(BrowserEvent::Kind::Warning, avatar.url(), w);
+    };
+    e.changed = [this] { redraw(); };
+    e.arrived = [this](SoNode* figure) { avatarArrived(figure); };
+    return e;
+}
+
+Bindings::Callbacks Browser::Impl::bindingCallbacks() {
+    Bindings::Callbacks c;
+    c.viewpoint = [this](SoNode* n) { view.viewpointBound(n, bool(world)); };
+    c.navigationInfo = [this](SoNode* n) { navigationInfoBound(n); };
+    c.background = [this](SoNode* n) { frame.setBoundBackground(n); };
+    c.fog = [this](SoNode* n) { frame.setBoundFog(n); };
+    return c;
+}
+
+CameraControl::Callbacks Browser::Impl::cameraCallbacks() {
+    CameraControl::Callbacks c;
+    c.moved = [this] { cameraMoved(); };
+    c.redraw = [this] { redraw(); };
+    return c;
+}
+
+ScriptBrowserAccess Browser::Impl::scriptAccess() {
+    ScriptBrowserAccess a;
+    a.worldUrl = [this] { return url; };
+    a.speed = [this] { return navigation.speed; };
+    a.frameRate = [this] { return frameRate.perSecond(); };
+    a.parse = [this](const std::string& text, const ScriptOrigin& origin) {
+        return loader.parseWorldFragment(text, origin.address, origin.mayReadLocal);
+    };
+    a.world = [this] { return loader.shownWorld(); };
+    a.adopt = [this](SoNode* scene, const ScriptOrigin& origin) {
+        startTimeSensors(absorb(parts.scriptsMade(), scene, false).timeSensors);
+        loader.loadResources(scene, origin.address, origin.mayReadLocal);
+    };
+    a.replaceWorld = [this](SoNode* scene) {
+        LoadedDocument doc;
+        doc.ok = true;
+        doc.scene = SceneRef(scene);
+        installWorld(doc, url);
+    };
+    a.load = [this](const std::string& address) { load(address); };
+    a.message = [this](const std::string& text) { report(BrowserEvent::Kind::Message, url, text); };
+    a.warning = [this](const std::string& text) { report(BrowserEvent::Kind::Warning, url, text); };
+    a.wakeEngine = [] { wakeSensors(); };
+    a.settled = [this] { resourcesFinished(); };
+    return a;
+}
+
+void Browser::Impl::load(const std::string& request) {
+    if (!request.empty() && request[0] == '#') {
+        view.bindByName(request.substr(1));
+        return;
+    }
+    const std::string address = absoluteAddress(request);
+    auto [document, fragment] = splitFragment(address);
+    bindAfterLoad = fragment;
+    loadingUrl = document;
+    viewAfterReload.reset();
+    report(BrowserEvent::Kind::LoadStarted, document);
+    loader.load(document, [this](LoadedDocument doc) { documentLoaded(std::move(doc)); });
+}
+
+void Browser::Impl::documentLoaded(LoadedDocument doc) {
+    const std::string requested = loadingUrl;
+    loadingUrl.clear();
+    if (!doc.ok) {
+        viewAfterReload.reset();
+        report(BrowserEvent::Kind::Failed, requested, doc.error);
+        return;
+    }
+    for (const std::string& w : doc.warnings) {
+        report(BrowserEvent::Kind::Warning, requested, w);
+    }
+    installWorld(doc, requested);
+}
+
+void Browser::Impl::installWorld(const LoadedDocument& doc, const std::string& address) {
+    scripts.shutdownAll();
+    tour.stop();
+    view.stop();
+    loader.cancelResources();
+    added.clear();
+    recorded.clear();
+    forgetBindables();
+    parts.newWorld();
+    world = doc.scene;
+    worldVersion = doc.version;
+    graph.setWorld(world.get());
+    url = address;
+    view.clearBoundName();
+    const SceneInventory inv = absorb(parts.world(), world.get(), true);
+    worldStats = inv.stats;
+    bindings.bindFirst();
+    startTimeSensors(inv.timeSensors);
+    sceneChanged();
+    view.placeInitialCamera(worldBox);
+    if (viewAfterReload) {
+        camera.setRecord(*viewAfterReload);
+        view.applyPose(camera.pose());
+        viewAfterReload.reset();
+    }
+    if (!bindAfterLoad.empty()) {
+        view.bindByName(bindAfterLoad);
+        bindAfterLoad.clear();
+    }
+    report(BrowserEvent::Kind::UrlChanged, url);
+    loader.loadResources(world.get(), url);
+    scripts.start(inv.scripts, {url, !isRemote(url)});
+    if (loader.pendingResources() == 0) {
+        QTimer::singleShot(0, &self, [this, u = url] {
+            if (u == url) {
+                resourcesFinished();
+            }
+        });
+    }
+}
+
+void Browser::Impl::inlineArrived(SoNode* scene, const ScriptOrigin& origin) {
+    const SceneInventory inv = absorb(parts.world(), scene, true);
+    addStats(worldStats, inv.stats);
+    startTimeSensors(inv.timeSensors);
+    sceneChanged();
+    scripts.start(inv.scripts, origin);
+}
+
+void Browser::Impl::resourcesFinished() {
+    if (loader.pendingResources() > 0 || scripts.pending() > 0 || !loadingUrl.empty() || !world) {
+        return;
+    }
+    redraw();
+    report(BrowserEvent::Kind::Loaded, url,
+           summarize(worldStats, bindings.viewpoints().known().size()) + scripts.loadNotice());
+}
+
+SceneInventory Browser::Impl::absorb(ScenePart& part, SoNode* scene, bool bindable) {
+    SceneInventory inv = parts.absorb(part, scene, bindable ? &bindings : nullptr);
+    updateClock();
+    return inv;
+}
+
+void Browser::Impl::forgetPart(ScenePart& part) {
+    parts.forget(part, bindings, view.follower());
+    updateClock();
+}
+
+void Browser::Impl::updateClock() {
+    useClock(this, parts.timeSensors() > 0);
+}
+
+void Browser::Impl::sceneChanged() {
+    worldBox = sceneBox();
+    frame.setGlobalLights(graph.root(), parts.lights());
+    nav.setWorld(worldBox.isEmpty() ? SbVec3f(0, 0, 0) : worldBox.getCenter(), boxSize(worldBox),
+                 navigation.speed);
+    fitClipping();
+    redraw();
+}
+
+SbBox3f Browser::Impl::sceneBox() const {
+    return boxAround(boxParts(graph, world.get(), worldVersion), SbViewportRegion(width, height));
+}
+
+void Browser::Impl::forgetBindables() {
+    view.stopFollowing();
+    bindings.clear();
+    frame.setBoundBackground(nullptr);
+    frame.setBoundFog(nullptr);
+}
+
+void Browser::Impl::navigationInfoBound(SoNode* node) {
+    navigation = navigationChoices(node);
+    nav.setMode(navigation.mode);
+    graph.setHeadlight(navigation.headlight);
+    fitClipping();
+    redraw();
+}
+
+void Browser::Impl::cameraMoved() {
+    graph.followCamera();
+    placeAvatar(graph.avatarPlace(), camera.pose(), navigation.avatarEye);
+    fitClipping();
+}
+
+void Browser::Impl::fitClipping() {
+    camera.fitClipping(worldBox, navigation.avatarRadius, navigation.visibilityLimit);
+}
+
+void Browser::Impl::setViewport(int w, int h) {
+    width = std::max(w, 1);
+    height = std::max(h, 1);
+    drawer->setViewport(width, height);
+    camera.setAspect(static_cast<float>(width) / static_cast<float>(height));
+    nav.setViewport(width, height);
+    pointer.setViewport(width, height);
+}
+
+NodeHandle Browser::Impl::createFromString(const std::string& text) {
+    LoadedDocument doc = loader.parseFragment(text, url);
+    if (!doc.ok) {
+        report(BrowserEvent::Kind::Failed, url, doc.error);
+        return {};
+    }
+    for (const std::string& w : doc.warnings) {
+        report(BrowserEvent::Kind::Warning, url, w);
+    }
+    return NodeHandle{added.adopt(doc.scene.get())};
+}
+
+void Browser::Impl::addNode(NodeHandle handle) {
+    SoNode* node = added.add(handle.id);
+    if (node == nullptr) {
+        return;
+    }
+    const SceneInventory inv = absorb(parts.added(handle.id), node, true);
+    startTimeSensors(inv.timeSensors);
+    loader.loadResources(node, url);
+    sceneChanged();
+    scripts.start(inv.scripts, {url, true});
+}
+
+bool Browser::Impl::removeNode(NodeHandle handle) {
+    if (added.shown(handle.id) == nullptr) {
+        return false;
+    }
+    forgetPart(parts.added(handle.id));
+    parts.dropAdded(handle.id);
+    scripts.stop(takeInventory(added.shown(handle.id)).scripts);
+    added.remove(handle.id);
+    updateClock();
+    sceneChanged();
+    return true;
+}
+
+void Browser::Impl::recordViewpoint(const std::string& name) {
+    // Beside the world's own top-level nodes, never inside one of them.
+    SceneRef ref(view.viewpointHere(name));
+    graph.world()->addChild(ref.get());
+    recorded.push_back(ref);
+    bindings.viewpoints().add(ref.get());
+}
+
+void Browser::Impl::showAvatar() {
+    SoNode* figure = avatar.shown();
+    graph.setAvatar(figure);
+    parts.avatar() = ScenePart();
+    if (figure != nullptr) {
+        absorb(parts.avatar(), figure, false);
+    }
+    updateClock();
+    frame.setGlobalLights(graph.root(), parts.lights());
+    placeAvatar(graph.avatarPlace(), camera.pose(), navigation.avatarEye);
+    redraw();
+}
+
+void Browser::Impl::avatarArrived(SoNode* figure) {
+    showAvatar();
+    if (figure != nullptr) {
+        startTimeSensors(takeInventory(figure).timeSensors);
+    }
+}
+
+void Browser::Impl::followLink(const std::string& target) {
+    if (target.empty()) {
+        return;
+    }
+    if (target[0] == '#') {
+        view.bindByName(target.substr(1));
+        return;
+    }
+    load(resolveAddress(url, target));
+}
+
+void Browser::Impl::navigated(const Pose& p) {
+    view.applyPose(p);
+    redraw();
+}
+
+}  // namespace vrml
