@@ -43,6 +43,17 @@ std::string inlinesOf(int count, const std::string& prefix, int files = 1) {
     return out;
 }
 
+// One Inline of part.wrl, used 2^levels times through USEs of Groups.
+std::string doubledInline(int levels) {
+    std::string doubled = "DEF A0 Inline { url \"part.wrl\" }\n";
+    for (int i = 1; i <= levels; ++i) {
+        const std::string prev = "A" + std::to_string(i - 1);
+        doubled = "DEF A" + std::to_string(i) + " Group { children [ " + doubled + " USE " + prev +
+                  " ] }\n";
+    }
+    return doubled;
+}
+
 class WorldLimitsTest : public qvtest::BrowserFixture {
   protected:
     qvtest::HttpTestServer server;
@@ -90,6 +101,45 @@ TEST_F(WorldLimitsTest, OneBudgetHoldsAllFilesOfAWorldTogether) {
     EXPECT_NE(browser->boundingBox(), (vrml::BoxRecord{0, 0, 0, 0, 0, 0}));
 }
 
+// An answer the disk cache gives, fresh or after the server said it has not
+// changed, counts in the budget as one from the network does.
+TEST_F(WorldLimitsTest, AnswersFromTheCacheCountInTheBudget) {
+    const std::string big = kHeader + kBox + std::string(1536 * 1024, ' ');
+    struct Kept {
+        qvtest::HttpHeaders headers;
+        int requests;  // of the file both worlds name, by the two loads
+    };
+    const std::vector<Kept> kept = {
+        {{{"Cache-Control", "max-age=600"}}, 1},
+        {{{"ETag", "\"v1\""}, {"Cache-Control", "no-cache"}}, 2},
+    };
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int before = server.requestCount("/big1.wrl");
+        vrml::BrowserSettings s;
+        s.maxWorldBytes = 2 * 1024 * 1024;
+        s.fetch.cacheFolder = dir.file("cache" + std::to_string(i));
+        make(s);
+        const qvtest::HttpHeaders headers = kept[i].headers;
+        for (const char* path : {"/big1.wrl", "/big2.wrl"}) {
+            server.on(path, [big, headers](const qvtest::HttpRequest& request) {
+                if (request.header("If-None-Match") == "\"v1\"") {
+                    return HttpReply{304, "model/vrml", "", headers};
+                }
+                return HttpReply{200, "model/vrml", big, headers};
+            });
+        }
+        server.on("/one.wrl", vrmlReply("Inline { url \"big1.wrl\" }\n"));
+        server.on("/two.wrl",
+                  vrmlReply("Inline { url \"big1.wrl\" }\nInline { url \"big2.wrl\" }\n"));
+        ASSERT_TRUE(load(server.url("/one.wrl")));
+        EXPECT_EQ(count(Kind::Warning), 0) << last(Kind::Warning)->text;
+        ASSERT_TRUE(load(server.url("/two.wrl")));
+        EXPECT_TRUE(warned("the world's files together are larger than 2 MB"));
+        EXPECT_EQ(server.requestCount("/big1.wrl") - before, kept[i].requests);
+    }
+}
+
 TEST_F(WorldLimitsTest, AWorldFromTheWebNamesNoLocalImage) {
     const std::string local = dir.write("local.png", qvtest::pngBytes(qRgb(255, 0, 0), 8));
     server.on("/tex.png", HttpReply{200, "image/png", qvtest::pngBytes(qRgb(0, 255, 0), 8)});
@@ -115,18 +165,39 @@ TEST_F(WorldLimitsTest, AnInlineCountsWhereverItIsUsed) {
     s.maxNodes = 20000;
     make(s);
     dir.write("part.wrl", kHeader + repeat(kBox, 4));
-    std::string doubled = "DEF A0 Inline { url \"part.wrl\" }\n";
-    for (int i = 1; i <= 12; ++i) {
-        const std::string prev = "A" + std::to_string(i - 1);
-        doubled = "DEF A" + std::to_string(i) + " Group { children [ " + doubled + " USE " + prev +
-                  " ] }\n";
-    }
-    ASSERT_TRUE(load(world("w.wrl", kBox + doubled)));
+    ASSERT_TRUE(load(world("w.wrl", kBox + doubledInline(12))));
     EXPECT_TRUE(warned("part.wrl skipped: the world would have more than 20000 nodes"));
     EXPECT_FLOAT_EQ(browser->boundingBox()[3], 1.0f);  // the Box alone
 
     ASSERT_TRUE(load(world("few.wrl", inlinesOf(200, "part"))));
     EXPECT_FLOAT_EQ(browser->boundingBox()[3], 200.0f);  // 200 x 9 nodes fit
+}
+
+// Refused where it would pass a limit, the document is shown by an Inline
+// that comes later: what it holds runs once it is in the world.
+TEST_F(WorldLimitsTest, ADocumentShownAfterARefusalRuns) {
+    vrml::BrowserSettings s;
+    s.maxNodes = 20000;
+    make(s);
+    server.on("/part.wrl", vrmlReply(kBox + "Script { url \"javascript: function initialize() { "
+                                            "print('part runs'); }\" }\n"));
+    const HttpReply later = vrmlReply(
+        "Transform { translation 4 0 0 children Inline { url "
+        "\"part.wrl\" } }\n");
+    server.on("/later.wrl", [later](const qvtest::HttpRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return later;
+    });
+    server.on("/w.wrl", vrmlReply(doubledInline(12) + "Inline { url \"later.wrl\" }\n"));
+    ASSERT_TRUE(load(server.url("/w.wrl")));
+    EXPECT_TRUE(warned("part.wrl skipped: the world would have more than 20000 nodes"));
+    EXPECT_FLOAT_EQ(browser->boundingBox()[3], 5.0f);
+    EXPECT_EQ(server.requestCount("/part.wrl"), 1);
+    int runs = 0;
+    for (const auto& e : events) {
+        runs += e.kind == Kind::Message && e.text == "part runs" ? 1 : 0;
+    }
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(WorldLimitsTest, WorldsOverALimitAreRefusedWithTheLimitNamed) {
