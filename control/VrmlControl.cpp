@@ -16,6 +16,9 @@ CVrmlControl::CVrmlControl(vrml::BrowserSettings settings) : settings_(settings)
 
 CVrmlControl::~CVrmlControl() {
     DestroyWindow();
+    if (offscreenPrepared_) {
+        vrml::finishPreparingOffscreen();
+    }
 }
 
 bool CVrmlControl::Create(QWidget* parent, const QRect& rect, int id) {
@@ -218,6 +221,11 @@ QImage CVrmlControl::GrabPixels() {
 
 QImage CVrmlControl::DrawOffscreen(int width, int height, std::string* why) {
     return vrml::drawOffscreen(browser(), width, height, why);
+}
+
+void CVrmlControl::PrepareOffscreen() {
+    vrml::prepareOffscreen();
+    offscreenPrepared_ = true;
 }
 
 int CVrmlControl::FramesDrawn() const {

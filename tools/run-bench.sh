@@ -23,6 +23,12 @@ worlds=$(mktemp -d)
 trap 'rm -rf "$worlds"' EXIT
 if [ $# -eq 0 ]; then
     "$bench" --folder "$worlds" || status=$?
+    # The window's wait while larger worlds load: a 90 MB terrain, 60 MB of shapes.
+    wait_status=0
+    "$bench" --folder "$worlds/larger" --scale 1.9 --wait-only || wait_status=$?
+    if [ "$status" -eq 0 ]; then
+        status=$wait_status
+    fi
 else
     "$bench" "$@" || status=$?
 fi

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's node types that the browser draws its own way: the drawing
 // stage installs a subclass for each (Background, Fog, PointLight, SpotLight,
-// Appearance). The running world finds, binds and names nodes by the
+// Appearance, IndexedFaceSet). The running world finds, binds and names nodes by the
 // engine's types, so it never needs those subclasses.
 #include <Inventor/SoType.h>
 
