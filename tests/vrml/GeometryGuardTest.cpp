@@ -7,9 +7,13 @@
 #include <Inventor/VRMLnodes/SoVRMLIndexedFaceSet.h>
 #include <Inventor/nodes/SoNode.h>
 
+#include <algorithm>
+
+#include "support/EngineWalk.h"
 #include "vrml/Engine.h"
 #include "vrml/load/DocumentParser.h"
 #include "vrml/load/GeometryGuard.h"
+#include "vrml/render/PointNormalFaceSet.h"
 #include "vrml/text/Sanitizer.h"
 
 namespace {
@@ -64,6 +68,44 @@ TEST_F(GeometryGuard, AnIndexSetPastTheEndIsDroppedAtOnce) {
     grid->zDimension.setValue(100000);
     EXPECT_EQ(grid->zDimension.getValue(), 2);
     EXPECT_GE(vrml::guardedGeometryCount(), 2);
+}
+
+// A face set large enough that the browser makes its normals: they are made
+// for the mended faces, and made again after a change is mended.
+TEST_F(GeometryGuard, ALargeFaceSetIsMendedBeforeTheBrowserMakesItsNormals) {
+    constexpr int kSide = 116;  // 115 x 115 quads: 66,125 indices
+    std::string points;
+    std::string faces;
+    for (int j = 0; j < kSide; ++j) {
+        for (int i = 0; i < kSide; ++i) {
+            points += std::to_string(i) + " " + std::to_string(j) + " 0, ";
+        }
+    }
+    for (int j = 0; j + 1 < kSide; ++j) {
+        for (int i = 0; i + 1 < kSide; ++i) {
+            const int a = j * kSide + i;
+            faces += std::to_string(a) + " " + std::to_string(a + 1) + " " +
+                     std::to_string(a + kSide + 1) + " " + std::to_string(a + kSide) + " -1 ";
+        }
+    }
+    const vrml::ParsedDocument doc = parse(
+        "Shape { geometry DEF Big IndexedFaceSet { creaseAngle 1 coord Coordinate { point [ " +
+        points + " ] } coordIndex [ 0 1 99999999 -1 " + faces + " ] } }\n");
+    auto* big = named<vrml::PointNormalFaceSet>("Big");
+    ASSERT_NE(big, nullptr);
+    ASSERT_TRUE(big->isOfType(vrml::PointNormalFaceSet::getClassTypeId()));
+    EXPECT_EQ(big->coordIndex.getNum(), 115 * 115 * 5);
+    EXPECT_TRUE(std::any_of(doc.warnings.begin(), doc.warnings.end(), [](const std::string& w) {
+        return w.find("IndexedFaceSet Big: 1 of its 13226 faces") != std::string::npos;
+    }));
+    EXPECT_EQ(qvtest::walkPrimitives(doc.scene.get()), 115u * 115 * 2);
+    EXPECT_TRUE(big->madeNormals());
+
+    big->coordIndex.set1Value(2, 2147483647);  // the first face now names a point it lacks
+    EXPECT_EQ(big->coordIndex.getNum(), 115 * 115 * 5 - 5);
+    EXPECT_FALSE(big->madeNormals());
+    EXPECT_EQ(qvtest::walkPrimitives(doc.scene.get()), (115u * 115 - 1) * 2);
+    EXPECT_TRUE(big->madeNormals());
 }
 
 }  // namespace

@@ -180,7 +180,16 @@ std::string mendElevationGrid(SoVRMLElevationGrid* n) {
 }  // namespace
 
 std::string nodeLabel(const SoNode* node) {
-    std::string_view type = node->getTypeId().getName().getString();
+    SoType engineType = node->getTypeId();
+    // A type of the browser's own stands in for the engine's VRML type it
+    // derives from, and is named as that.
+    const auto isVrml = [](SoType t) {
+        return std::string_view(t.getName().getString()).starts_with("VRML");
+    };
+    if (!isVrml(engineType) && isVrml(engineType.getParent())) {
+        engineType = engineType.getParent();
+    }
+    std::string_view type = engineType.getName().getString();
     if (type.starts_with("VRML")) {
         type.remove_prefix(4);
     }
