@@ -60,10 +60,19 @@ Counts countsAt(SoState* state, const SoVertexShape* shape) {
     return c;
 }
 
+// The engine takes an index whose first entry is negative (the default, a
+// lone -1) as none given: the shape's coordIndex, or the faces in order.
+bool given(const SoMFInt32& index) {
+    return index.getNum() > 0 && index[0] >= 0;
+}
+
 // Entries that name nothing there point at the first entry; with no entries
 // at all, the index goes.
 bool clampIndex(SoMFInt32& index, std::int64_t count) {
     bool changed = false;
+    if (!given(index)) {
+        return false;
+    }
     if (count <= 0) {
         changed = index.getNum() > 0;
         index.setNum(0);
@@ -83,7 +92,8 @@ bool mendIndexed(SoIndexedShape* s, const Counts& c) {
     const std::int64_t counts[] = {c.materials, c.normals, c.texCoords};
     std::vector<FaceAttribute> kept;  // kept in step, never a reason to drop a face
     for (SoMFInt32* index : aux) {
-        kept.push_back({spanOf(*index), std::numeric_limits<std::int64_t>::max(),
+        kept.push_back({given(*index) ? spanOf(*index) : IndexSpan{},
+                        std::numeric_limits<std::int64_t>::max(),
                         index->getNum() >= s->coordIndex.getNum()});
     }
     bool changed = false;
