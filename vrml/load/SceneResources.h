@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "vrml/load/SceneCheck.h"
+
 class SoMFString;
 class SoNode;
 class SoVRMLInline;
@@ -15,6 +17,7 @@ namespace vrml {
 struct SceneResources {
     std::vector<SoVRMLInline*> inlines;  // in scene order, each once; the scene holds them
     std::vector<std::string> images;     // absolute addresses, each once
+    std::vector<InlineUse> inlineUses;   // of a parsed document: where each Inline stands
 };
 
 // address: the document the scene was read from; empty leaves URLs as they are.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "vrml/fetch/ByteBudget.h"
 #include "vrml/fetch/FetchLimits.h"
 
 class SoVRMLImageTexture;
@@ -22,14 +23,18 @@ class Fetcher;
 
 class TextureStore : public QObject {
   public:
-    using Done = std::function<void(bool ok, const std::string& error)>;
+    // message: why it failed, or a note on an image that came (scaled down).
+    using Done = std::function<void(bool ok, const std::string& message)>;
 
     static TextureStore& instance();
 
     void setLimits(const FetchLimits& limits);
     // Makes sure the image at address is fetched; done once it is in or failed.
-    // The returned id can cancel the callback (not the fetch).
-    std::uint64_t request(const std::string& address, Done done);
+    // The returned id can cancel the callback (not the fetch). The image
+    // counts in the budget (of the world that names it) as it arrives and
+    // once decoded.
+    std::uint64_t request(const std::string& address, Done done,
+                          std::shared_ptr<ByteBudget> budget = nullptr);
     void cancel(std::uint64_t id);
     // Drops the images that are in (or failed): the next world fetches anew.
     // Their nodes keep their own copies.
@@ -45,8 +50,10 @@ class TextureStore : public QObject {
     ~TextureStore() override;
     struct Entry;
     static int prequalify(const SbString& url, void* closure, SoVRMLImageTexture* node);
-    void serve(SoVRMLImageTexture* node, const std::string& address);
-    void fetch(const std::string& address);
+    static int readImage(const SbString& filename, SbImage* image, void* closure);
+    void serve(SoVRMLImageTexture* node, const std::string& address,
+               std::shared_ptr<ByteBudget> budget);
+    void fetch(const std::string& address, std::shared_ptr<ByteBudget> budget);
     void arrived(const std::string& address, bool ok, const SbImage* image,
                  const std::string& error);
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "vrml/script/ChildrenEvents.h"
 #include "vrml/script/FieldValues.h"
 #include "vrml/script/RunningScript.h"
 
@@ -98,7 +99,9 @@ duk_ret_t nodeSet(duk_context* ctx) {
     if (RunningScript* script = RunningScript::of(ctx)) {
         script->noteDirectWrite();
     }
-    field->copyFrom(*value);
+    if (!sendChildrenEvent(node, *field, *value)) {
+        field->copyFrom(*value);
+    }
     return 0;
 }
 
