@@ -4,11 +4,15 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 WORLD ?= worlds/welcome.wrl
 
-export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0
+export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:intercept_tls_get_addr=0
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps test-deps build run test test-build bench deb check-deb clean format
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 2
+
+.PHONY: all deps test-deps build run test test-build bench fuzz deb check-deb clean format
 
 # `make` builds and installs nothing; `make deps` installs what building and
 # running need, `make test` also what only the tests need.
@@ -53,8 +57,17 @@ bench: deps
 	$(MAKE) build
 	tools/with-display.sh tools/run-bench.sh $(BUILD)
 
+# The load path under libFuzzer with AddressSanitizer and UBSan, built with
+# clang: make fuzz FUZZ_SECONDS=1800
+fuzz:
+	@tools/install-deps.sh --fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+		-DCMAKE_CXX_COMPILER=clang++-14 -DQV_FUZZ=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target quorvane-fuzz-load
+	tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-deb
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) build-deb

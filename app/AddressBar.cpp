@@ -44,6 +44,13 @@ void CAddressBar::CreateUrlCombo(int index) {
     ReplaceItem(index, holder);
     connect(m_wndUrlCombo, &CUrlComboBox::dropDown, this, &CAddressBar::OnDropdownUrlCombo);
     connect(m_wndUrlCombo, &CUrlComboBox::closeUp, this, &CAddressBar::OnCloseupUrlCombo);
+    connect(m_wndUrlCombo, &CUrlComboBox::entered, this, &CAddressBar::OnEnterUrlCombo);
+}
+
+// Enter in the field does what Go does, with the text as it stands.
+void CAddressBar::OnEnterUrlCombo() {
+    OnUpdateUrlCombo(nullptr);
+    emit commandChosen(ID_ADDRESS_GO);
 }
 
 void CAddressBar::OnDropdownUrlCombo() {

@@ -30,6 +30,7 @@ class CAddressBar : public CToolBar {
     void OnDropdownUrlCombo();
     void OnCloseupUrlCombo();
     void OnUpdateUrlCombo(CCmdUI* pCmdUI);
+    void OnEnterUrlCombo();
 
     std::string m_strLastPick;
 

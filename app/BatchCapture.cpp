@@ -21,10 +21,17 @@ constexpr char kNotWritten[] = "cannot write ";
 constexpr char kLoadFailed[] = "cannot load ";
 constexpr int kTimeMarginMs = 5000;
 constexpr char kBitmapSuffix[] = "bmp";
+constexpr char kPngSuffix[] = "png";
+// For PNG the writer's quality is its effort to compress: the default
+// takes 90 ms on a detailed 800x600 picture, this 20 ms for a file a
+// fifth larger, with the same pixels.
+constexpr int kQuickPngQuality = 80;
 constexpr char kCannotCreate[] = "cannot create the file";
 constexpr char kCaptureOption[] = "--capture-to";
 constexpr char kPlatformVariable[] = "QT_QPA_PLATFORM";
 constexpr char kNoWindowsPlatform[] = "offscreen";
+constexpr char kEngineVertexArrays[] = "COIN_VERTEX_ARRAYS";
+constexpr char kRasteriserThreads[] = "LP_NUM_THREADS";
 
 // A full path for a file that exists, the text as it is otherwise (a URL).
 std::string WorldAddress(const std::string& world) {
@@ -56,9 +63,8 @@ std::optional<std::string> LoadAndWait(CVrmlControl& control, const std::string&
 // A .bmp through the capture's own bitmap writer, anything else through Qt's;
 // the reason when nothing was written.
 std::optional<std::string> WriteImage(const QImage& image, const std::string& outPath) {
-    if (QFileInfo(QString::fromStdString(outPath))
-            .suffix()
-            .compare(kBitmapSuffix, Qt::CaseInsensitive) == 0) {
+    const QString suffix = QFileInfo(QString::fromStdString(outPath)).suffix();
+    if (suffix.compare(kBitmapSuffix, Qt::CaseInsensitive) == 0) {
         const DibBlock dib = FormDib(image, kCaptureBitCount);
         try {
             return WriteDibFile(outPath, &dib) ? std::nullopt
@@ -68,6 +74,9 @@ std::optional<std::string> WriteImage(const QImage& image, const std::string& ou
         }
     }
     QImageWriter writer(QString::fromStdString(outPath));
+    if (suffix.compare(kPngSuffix, Qt::CaseInsensitive) == 0) {
+        writer.setQuality(kQuickPngQuality);
+    }
     if (!writer.write(image)) {
         return writer.errorString().toStdString();
     }
@@ -84,6 +93,8 @@ int RunBatchCapture(const std::string& world, const std::string& outPath, QSize 
         err << kNoControl << "\n";
         return kCaptureNotLoaded;
     }
+    // The drawing context is made while the world loads.
+    control.PrepareOffscreen();
     const std::string url = WorldAddress(world);
     const int limit = settings.fetch.totalTimeoutMs + kTimeMarginMs;
     if (const auto failure = LoadAndWait(control, url, limit)) {
@@ -118,4 +129,11 @@ void PrepareBatchCapture() {
     if (std::getenv(kPlatformVariable) == nullptr) {
         setenv(kPlatformVariable, kNoWindowsPlatform, 1);
     }
+    // One frame is drawn: vertex arrays and buffer objects would only copy
+    // the scene once more for the driver.
+    setenv(kEngineVertexArrays, "0", 0);
+    // The software rasteriser draws that frame on the drawing thread: its
+    // threads would hold a queue of scenes (50 MB for 2 M triangles) and
+    // gain nothing on one frame.
+    setenv(kRasteriserThreads, "0", 0);
 }

@@ -60,3 +60,7 @@ std::optional<std::string> StatusTextOf(const vrml::BrowserEvent& event) {
 bool FetchGoesOn(const vrml::BrowserEvent& event) {
     return event.kind == Kind::LoadStarted || event.kind == Kind::Progress;
 }
+
+bool FetchEnds(const vrml::BrowserEvent& event) {
+    return event.kind == Kind::Loaded || event.kind == Kind::Failed;
+}

@@ -9,3 +9,5 @@
 std::optional<std::string> StatusTextOf(const vrml::BrowserEvent& event);
 // True while a world is being fetched after this event.
 bool FetchGoesOn(const vrml::BrowserEvent& event);
+// True when this event ends the fetch of a world (loaded or failed).
+bool FetchEnds(const vrml::BrowserEvent& event);

@@ -4,6 +4,7 @@ constexpr char kAppTitle[] = "Quorvane";
 constexpr char kUntitled[] = "Untitled";
 constexpr char kTitleSeparator[] = " - ";
 constexpr char kIdleMessage[] = "Ready";
+constexpr char kLoadingFile[] = "Loading File...";
 constexpr char kFailedToCreateDoc[] = "Failed to create empty document.";
 constexpr char kFailedToOpenDoc[] = "Failed to open document.";
 constexpr char kFailedToSaveDoc[] = "Failed to save document.";

@@ -195,17 +195,31 @@ void CMainFrame::SetStatusText(const std::string& text) {
     m_wndStatusBar->SetWindowText(text);
 }
 
+// "Loading File..." stands until the control's first report after the
+// start of that load; a link left behind gives the pane back to the fetch.
 void CMainFrame::ShowBrowserEvent(const vrml::BrowserEvent& event) {
-    if (const auto text = StatusTextOf(event)) {
+    using Kind = vrml::BrowserEvent::Kind;
+    const bool keepText =
+        event.kind == Kind::LoadStarted && m_wndStatusBar->GetWindowText() == kLoadingFile;
+    if (event.kind == Kind::LinkHover && event.url.empty()) {
+        ShowIdleMessage();
+    } else if (const auto text = StatusTextOf(event); text && !keepText) {
         SetStatusText(*text);
     }
-    if (event.kind == vrml::BrowserEvent::Kind::Progress) {
+    if (event.kind == Kind::Progress) {
         m_wndStatusBar->ShowProgress(event.received, event.total);
     } else if (FetchGoesOn(event)) {
         m_wndStatusBar->ShowProgress(0, -1);
-    } else if (event.kind != vrml::BrowserEvent::Kind::LinkHover &&
-               event.kind != vrml::BrowserEvent::Kind::Warning) {
+    } else if (FetchEnds(event)) {
         m_wndStatusBar->HideProgress();
+    }
+    if (FetchGoesOn(event)) {
+        m_bFetching = true;
+    } else if (FetchEnds(event)) {
+        m_bFetching = false;
+    }
+    if (event.kind != Kind::LinkHover) {
+        m_fetchReport = m_bFetching ? m_wndStatusBar->GetWindowText() : std::string();
     }
 }
 
@@ -213,8 +227,10 @@ void CMainFrame::ShowPrompt(unsigned id) {
     m_wndStatusBar->SetWindowText(PromptOf(id));
 }
 
+// After a prompt: the control's latest report while it is still fetching.
 void CMainFrame::ShowIdleMessage() {
-    m_wndStatusBar->SetWindowText(kIdleMessage);
+    m_wndStatusBar->SetWindowText(m_fetchReport.empty() ? std::string(kIdleMessage)
+                                                        : m_fetchReport);
 }
 
 void CMainFrame::OnIdleUpdateCmdUI() {

@@ -98,4 +98,6 @@ class CMainFrame : public QMainWindow, public IFrameHost, public CCmdTarget {
     CAddressBar* m_wndToolBar = nullptr;
     CAddressBar* m_wndAddressBar = nullptr;
     CToolBar* m_wndVertBar = nullptr;
+    bool m_bFetching = false;
+    std::string m_fetchReport;  // the control's latest text while it fetches
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QTimer>
 #include <iostream>
 
 #include "app/AboutDlg.h"
@@ -27,27 +28,26 @@ std::string AbsolutePath(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
 }
 
-// Only worlds this start could open (web addresses and readable files) are
-// handed to a running instance; for anything else this start reports the
-// error itself.
-bool HandsOver(const CCommandLineInfo& info) {
+constexpr char kNoAnswer[] =
+    "Quorvane is already running but does not answer; the world was not opened there.";
+
+// The worlds of the command line as they are handed to a running instance:
+// web addresses, and readable files by their full paths. Empty when there
+// is nothing to hand over, or a file this start cannot open: this start
+// then reports the error itself.
+std::vector<std::string> WorldsToHandOver(const CCommandLineInfo& info) {
     if (info.m_nShellCommand != CCommandLineInfo::Shell::FileOpen) {
-        return false;
+        return {};
     }
     std::vector<std::string> handed;
     for (const std::string& world : info.m_worlds) {
         const QFileInfo file(QString::fromStdString(world));
         if (!IsWebAddress(world) && !(file.isFile() && file.isReadable())) {
-            return false;
+            return {};
         }
         handed.push_back(IsWebAddress(world) ? world : AbsolutePath(world));
     }
-    for (const std::string& world : handed) {
-        if (!CSingleInstance::HandOver(CSingleInstance::ServerName(), world)) {
-            return false;
-        }
-    }
-    return true;
+    return handed;
 }
 
 }  // namespace
@@ -128,8 +128,12 @@ int CQuorvaneApp::Run(const QStringList& arguments) {
     QCoreApplication::setOrganizationName(kOrganisation);
     QCoreApplication::setApplicationName(kApplication);
     QGuiApplication::setDesktopFileName(kDesktopEntryName);
-    if (HandsOver(info)) {
-        return 0;
+    // Before the window is built: worlds handed over meanwhile wait.
+    m_bOrderedOpens = true;
+    ClaimInstance();
+    if (const std::vector<std::string> worlds = WorldsToHandOver(info);
+        !m_pInstance && !worlds.empty()) {
+        return HandOver(worlds) ? 0 : kExitFailed;
     }
     if (!InitInstance(info)) {
         return ExitInstance(kExitFailed);
@@ -173,6 +177,8 @@ bool CQuorvaneApp::InitInstance(const CCommandLineInfo& info) {
 bool CQuorvaneApp::CreateDocTemplate() {
     m_pDocument = std::make_unique<CQuorvaneDoc>();
     m_pDocument->SetPathAdded([this](const std::string& path) { AddToRecentFileList(path); });
+    m_pDocument->SetOpenEnded(
+        [this](const std::string& path, bool shown) { OnOpenEnded(path, shown); });
     m_pMainWnd = std::make_unique<CMainFrame>(this);
     m_pMainWnd->SetOpenDocument([this](const std::string& path) { return OpenDocumentFile(path); });
     if (!m_pMainWnd->LoadFrame(m_pDocument.get(), [this] { return m_recentFiles.Files(); })) {
@@ -184,25 +190,54 @@ bool CQuorvaneApp::CreateDocTemplate() {
     return true;
 }
 
+// The owner of the instance socket, or nobody when a live instance owns it.
+void CQuorvaneApp::ClaimInstance() {
+    m_bInstanceClaimed = true;
+    m_pInstance = m_bOrderedOpens ? std::make_unique<CSingleInstance>()
+                                  : std::make_unique<CSingleInstance>(CSingleInstance::Siblings());
+    if (!m_pInstance->Claim(CSingleInstance::ServerName())) {
+        m_pInstance.reset();
+    }
+}
+
 void CQuorvaneApp::EnableShellOpen() {
-    m_pInstance = std::make_unique<CSingleInstance>();
-    m_pInstance->Listen(CSingleInstance::ServerName(), [this](const std::string& world) {
+    if (!m_bInstanceClaimed) {
+        ClaimInstance();
+    }
+    if (!m_pInstance) {
+        return;
+    }
+    m_pInstance->SetOpenFile([this](const std::string& world) {
         OpenWorld(world);
         m_pMainWnd->raise();
         m_pMainWnd->activateWindow();
     });
 }
 
+// The worlds of the command line, in order. A started program's own
+// worlds take their turn among those handed over at the same moment (see
+// CSingleInstance::Queue). False when none of them can be opened.
 bool CQuorvaneApp::ProcessShellCommand(const CCommandLineInfo& info) {
-    if (info.m_nShellCommand == CCommandLineInfo::Shell::FileOpen) {
-        bool opened = false;
+    if (info.m_nShellCommand != CCommandLineInfo::Shell::FileOpen) {
+        OnFileNew();
+        return true;
+    }
+    bool opened = false;
+    if (!m_bOrderedOpens || !m_pInstance) {
         for (const std::string& world : info.m_worlds) {
             opened = OpenWorld(world) || opened;
         }
         return opened;
     }
     OnFileNew();
-    return true;
+    for (const std::string& world : info.m_worlds) {
+        const std::string full = IsWebAddress(world) ? world : AbsolutePath(world);
+        if (IsWebAddress(world) || m_pDocument->CanOpen(full)) {
+            m_pInstance->Queue(QCoreApplication::applicationPid(), full);
+            opened = true;
+        }
+    }
+    return opened;
 }
 
 void CQuorvaneApp::SetControlStarter(CQuorvaneView::ControlStarter starter) {
@@ -222,12 +257,40 @@ void CQuorvaneApp::InitialUpdateFrame() {
 
 bool CQuorvaneApp::OpenDocumentFile(const std::string& path) {
     const std::string full = AbsolutePath(path);
-    if (!m_pDocument->OnOpenDocument(full)) {
+    if (!m_pDocument->IsOpening()) {
+        return StartOpening(full);
+    }
+    if (!m_pDocument->CanOpen(full)) {
         return false;
     }
-    m_pDocument->SetPathName(full);
-    AddToRecentFileList(full);
+    m_openQueue.push_back(full);
+    return true;
+}
+
+// A file (a full path) becomes the document once shown; a web address is
+// shown in an untitled document.
+bool CQuorvaneApp::StartOpening(const std::string& world) {
+    if (IsWebAddress(world)) {
+        m_pDocument->OnNewDocument();
+        m_pDocument->BeginOpen(world, false);
+    } else if (m_pDocument->OnOpenDocument(world)) {
+        m_pDocument->BeginOpen(world, true);
+    } else {
+        return false;
+    }
     InitialUpdateFrame();
+    return true;
+}
+
+// Each world to the running instance, in order; a message when it does not
+// answer.
+bool CQuorvaneApp::HandOver(const std::vector<std::string>& worlds) {
+    for (const std::string& world : worlds) {
+        if (!CSingleInstance::HandOver(CSingleInstance::ServerName(), world)) {
+            AfxMessageBox(kNoAnswer, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -235,9 +298,29 @@ bool CQuorvaneApp::OpenWorld(const std::string& world) {
     if (!IsWebAddress(world)) {
         return OpenDocumentFile(world);
     }
-    OnFileNew();
-    m_pMainWnd->GetActiveView()->LoadUrl(world);
-    return true;
+    if (m_pDocument->IsOpening()) {
+        m_openQueue.push_back(world);
+        return true;
+    }
+    return StartOpening(world);
+}
+
+// A file shown joins the recent files; then the next waiting world opens,
+// once the control has finished reporting this one.
+void CQuorvaneApp::OnOpenEnded(const std::string& world, bool shown) {
+    if (shown && !IsWebAddress(world)) {
+        AddToRecentFileList(world);
+    }
+    if (m_openQueue.empty() || !m_pMainWnd) {
+        return;
+    }
+    QTimer::singleShot(0, m_pMainWnd.get(), [this] {
+        while (!m_openQueue.empty() && !m_pDocument->IsOpening()) {
+            const std::string next = m_openQueue.front();
+            m_openQueue.pop_front();
+            StartOpening(next);
+        }
+    });
 }
 
 void CQuorvaneApp::AddToRecentFileList(const std::string& path) {
@@ -259,6 +342,7 @@ void CQuorvaneApp::OnAppAbout() {
 }
 
 void CQuorvaneApp::OnFileNew() {
+    m_openQueue.clear();
     m_pDocument->OnNewDocument();
     InitialUpdateFrame();
 }

@@ -2,10 +2,12 @@
 // CQuorvaneApp: starts the program (InitInstance), owns the one document
 // and the main frame, and handles New, Open, the recent files, About and Exit.
 #include <QStringList>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/RecentFileList.h"
@@ -42,6 +44,9 @@ class CQuorvaneApp : public CCmdTarget {
 
     // The control start used by the view (tests make it fail or headless).
     void SetControlStarter(CQuorvaneView::ControlStarter starter);
+    // Opens a file as the document: false (after the framework's message)
+    // when it cannot be read. While another file is being opened it waits
+    // its turn, so files opened together are shown in the order given.
     bool OpenDocumentFile(const std::string& path);
     // A file as a document, a web address into an untitled document.
     bool OpenWorld(const std::string& world);
@@ -63,14 +68,21 @@ class CQuorvaneApp : public CCmdTarget {
     bool OnRecentFileMsg(unsigned id, CmdPhase phase, CCmdUI* pCmdUI);
     void OnOpenRecentFile(int index);
     bool CreateDocTemplate();
+    void ClaimInstance();
     void EnableShellOpen();
     bool ProcessShellCommand(const CCommandLineInfo& info);
     void InitialUpdateFrame();
+    bool StartOpening(const std::string& world);
+    void OnOpenEnded(const std::string& world, bool shown);
+    static bool HandOver(const std::vector<std::string>& worlds);
 
     CRecentFileList m_recentFiles{kRecentFileCount};
+    std::deque<std::string> m_openQueue;  // worlds waiting for the open under way
     CQuorvaneView::ControlStarter m_controlStarter;
     std::unique_ptr<CQuorvaneDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;
-    std::unique_ptr<CSingleInstance> m_pInstance;
+    std::unique_ptr<CSingleInstance> m_pInstance;  // while this process owns the socket
+    bool m_bInstanceClaimed = false;
+    bool m_bOrderedOpens = false;  // a started program: its own file waits its turn
     std::unique_ptr<CBundledServer> m_pServer;
 };

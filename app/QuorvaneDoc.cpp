@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 
@@ -15,8 +16,6 @@
 #include "view/QuorvaneView.h"
 
 namespace {
-
-constexpr char kLoadingFile[] = "Loading File...";
 
 // 0 when path can be opened for reading as a file, the errno value otherwise.
 int ReadableError(const std::string& path) {
@@ -58,9 +57,16 @@ bool CQuorvaneDoc::OnNewDocument() {
     return true;
 }
 
-bool CQuorvaneDoc::OnOpenDocument(const std::string& path) {
+bool CQuorvaneDoc::CanOpen(const std::string& path) const {
     if (const int error = ReadableError(path); error != 0) {
         AfxMessageBox(OpenFailureText(error, path), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+bool CQuorvaneDoc::OnOpenDocument(const std::string& path) {
+    if (!CanOpen(path)) {
         return false;
     }
     AfxSetStatusText(kLoadingFile);
@@ -68,12 +74,31 @@ bool CQuorvaneDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool CQuorvaneDoc::OnSaveDocument(const std::string& path) {
-    CQuorvaneView* view = GetFirstView();
-    return view != nullptr && view->SaveWorldTo(path);
+    return SaveDocument(path, nullptr);
 }
 
+bool CQuorvaneDoc::SaveDocument(const std::string& path, std::string* reason) {
+    CQuorvaneView* view = GetFirstView();
+    return view != nullptr && view->SaveWorldTo(path, reason);
+}
+
+// A world that came from elsewhere (an Anchor, a typed URL) is never
+// written over the document's file without asking.
 void CQuorvaneDoc::OnFileSave() {
-    DoSave(GetPathName());
+    DoSave(ShowsItsWorld() ? GetPathName() : std::string());
+}
+
+bool CQuorvaneDoc::ShowsItsWorld() const {
+    const CQuorvaneView* view = GetFirstView();
+    return !GetPathName().empty() && view != nullptr && view->m_pControl &&
+           view->m_pControl->GetUrl() == GetWorldUrl();
+}
+
+std::string CQuorvaneDoc::SuggestedSavePath() const {
+    if (!GetPathName().empty()) {
+        return GetPathName();
+    }
+    return QDir::homePath().toStdString() + "/" + kUntitled;
 }
 
 void CQuorvaneDoc::OnFileSaveAs() {
@@ -83,16 +108,21 @@ void CQuorvaneDoc::OnFileSaveAs() {
 bool CQuorvaneDoc::DoSave(const std::string& path) {
     std::string target = path;
     if (target.empty()) {
-        const std::string suggested = GetTitle().empty() ? kUntitled : GetTitle();
         QWidget* parent = AfxGetMainWnd() != nullptr ? AfxGetMainWnd()->MainWindow() : nullptr;
-        target = AfxPromptFileName(FileDialogKind::SaveAs, suggested, parent);
+        target = AfxPromptFileName(FileDialogKind::SaveAs, SuggestedSavePath(), parent);
         if (target.empty()) {
             return false;
         }
     }
-    if (!OnSaveDocument(target)) {
-        AfxMessageBox(kFailedToSaveDoc, MB_OK | MB_ICONEXCLAMATION);
+    std::string reason;
+    if (!SaveDocument(target, &reason)) {
+        AfxMessageBox(reason.empty() ? std::string(kFailedToSaveDoc)
+                                     : std::string(kFailedToSaveDoc) + "\n" + reason,
+                      MB_OK | MB_ICONEXCLAMATION);
         return false;
+    }
+    if (const CQuorvaneView* view = GetFirstView(); view != nullptr && view->m_pControl) {
+        SetWorldUrl(view->m_pControl->GetUrl());
     }
     if (target != GetPathName()) {
         SetPathName(target);

@@ -4,6 +4,7 @@
 #include <QProgressBar>
 
 #include "app/CommandTable.h"
+#include "app/ElidedLabel.h"
 #include "app/KeyLocks.h"
 
 namespace {
@@ -36,15 +37,17 @@ bool CStatusBar::SetIndicators(std::span<const unsigned> ids) {
 }
 
 QLabel* CStatusBar::AddPane(unsigned id) {
-    auto* label = new QLabel(this);
     if (id == ID_SEPARATOR) {
-        addWidget(label, 1);
-    } else {
-        const QString text = QString::fromStdString(PromptOf(id));
-        label->setFixedWidth(label->fontMetrics().horizontalAdvance(text) + kIndicatorMargin);
-        label->setAlignment(Qt::AlignCenter);
-        addPermanentWidget(label);
+        m_message = new CElidedLabel(this);
+        addWidget(m_message, 1);
+        m_panes.push_back({id, m_message});
+        return m_message;
     }
+    auto* label = new QLabel(this);
+    const QString text = QString::fromStdString(PromptOf(id));
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(text) + kIndicatorMargin);
+    label->setAlignment(Qt::AlignCenter);
+    addPermanentWidget(label);
     m_panes.push_back({id, label});
     return label;
 }
@@ -54,7 +57,9 @@ void CStatusBar::SetPaneText(int index, const std::string& text) {
         return;
     }
     const QString value = QString::fromStdString(text);
-    if (m_panes[index].label->text() != value) {
+    if (m_panes[index].label == m_message) {
+        m_message->SetFullText(value);
+    } else if (m_panes[index].label->text() != value) {
         m_panes[index].label->setText(value);
     }
 }
@@ -63,7 +68,8 @@ std::string CStatusBar::GetPaneText(int index) const {
     if (index < 0 || index >= GetPaneCount()) {
         return {};
     }
-    return m_panes[index].label->text().toStdString();
+    const QLabel* label = m_panes[index].label;
+    return (label == m_message ? m_message->FullText() : label->text()).toStdString();
 }
 
 void CStatusBar::UpdateKeyIndicators(const KeyLockState& locks) {

@@ -8,6 +8,7 @@
 
 #include "view/CommandIds.h"
 
+class CElidedLabel;
 class QLabel;
 class QProgressBar;
 struct KeyLockState;
@@ -45,5 +46,6 @@ class CStatusBar : public QStatusBar {
 
     unsigned m_nID = 0;
     std::vector<Pane> m_panes;
+    CElidedLabel* m_message = nullptr;  // the message pane
     QProgressBar* m_progress;
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 
 CUrlComboBox::CUrlComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
@@ -22,6 +23,16 @@ void CUrlComboBox::hidePopup() {
         m_bDropped = false;
         emit closeUp();
     }
+}
+
+void CUrlComboBox::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !view()->isVisible()) {
+        event->accept();
+        emit entered();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 // The highlighted item: the list's current item when it is also selected

@@ -16,6 +16,12 @@ class CUrlComboBox : public QComboBox {
   signals:
     void dropDown();
     void closeUp();
+    void entered();  // Enter in the field, with the list closed
+
+  protected:
+    // The field passes the keys it does not use on to the box, which would
+    // hand Enter back to the field: it stops here, once.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     bool m_bDropped = false;

@@ -7,8 +7,6 @@
 #include "app/CommandLine.h"
 #include "app/QuorvaneApp.h"
 
-CQuorvaneApp theApp;
-
 namespace {
 
 QStringList ArgumentsOf(int argc, char** argv) {
@@ -34,5 +32,9 @@ int main(int argc, char** argv) {
         PrepareBatchCapture();
     }
     QApplication application(argc, argv);
-    return theApp.Run(QApplication::arguments());
+    // Not a static object: when the display goes away, the window system
+    // ends the process with exit(), which runs static destructors, and
+    // windows torn down without their display crash.
+    CQuorvaneApp app;
+    return app.Run(QApplication::arguments());
 }

@@ -43,7 +43,7 @@ constexpr double kGoalShareOfFrame = 0.20;
 constexpr int kGoalsMet = 0;
 constexpr int kGoalMissed = 1;
 constexpr int kCannotRun = 2;
-constexpr double kDisplayFrameMs = 1000.0 / 60;  // the engine clock's tick, for reference
+constexpr double kDisplayFrameMs = 1000.0 / 60;  // the view's pacing and the engine clock's tick
 constexpr char kNoOpenGL[] =
     "quorvane-bench-capture: no OpenGL context of the kind the view needs\n";
 constexpr char kNotLoaded[] = "quorvane-bench-capture: the world did not load: %s\n";
@@ -222,8 +222,9 @@ void Print(const Figures& f, const StepTimes& s) {
     const double share = frameMs > 0 ? f.captureMs / frameMs : 0;
     std::printf("capture benchmark: animated world, %dx%d view, %d s a phase\n", kWidth, kHeight,
                 kPhaseMs / 1000);
-    std::printf("  without recording:  %6.1f frames/s, %6.2f ms a frame\n", f.framesPerSecond,
-                frameMs);
+    std::printf(
+        "  without recording:  %6.1f frames/s, %6.2f ms a frame (the view paces %.0f a second)\n",
+        f.framesPerSecond, frameMs, 1000.0 / kDisplayFrameMs);
     std::printf("  recording:          %6.1f files/s (goal >= %.0f), %6.1f frames/s\n",
                 f.filesPerSecond, kGoalFilesPerSecond, f.recordFrames);
     std::printf("  one capture:        %6.2f ms = %5.1f %% of a frame (goal <= %.0f %%)\n",

@@ -16,6 +16,9 @@ CVrmlControl::CVrmlControl(vrml::BrowserSettings settings) : settings_(settings)
 
 CVrmlControl::~CVrmlControl() {
     DestroyWindow();
+    if (offscreenPrepared_) {
+        vrml::finishPreparingOffscreen();
+    }
 }
 
 bool CVrmlControl::Create(QWidget* parent, const QRect& rect, int id) {
@@ -155,8 +158,8 @@ std::string CVrmlControl::DescribeNode(NodeHandle node) {
     return browser().describeNode(node);
 }
 
-bool CVrmlControl::SaveWorld(const std::string& path) {
-    return browser().save(path);
+bool CVrmlControl::SaveWorld(const std::string& path, std::string* reason) {
+    return browser().save(path, reason);
 }
 
 void CVrmlControl::RecordViewpoint(const std::string& name) {
@@ -218,6 +221,11 @@ QImage CVrmlControl::GrabPixels() {
 
 QImage CVrmlControl::DrawOffscreen(int width, int height, std::string* why) {
     return vrml::drawOffscreen(browser(), width, height, why);
+}
+
+void CVrmlControl::PrepareOffscreen() {
+    vrml::prepareOffscreen();
+    offscreenPrepared_ = true;
 }
 
 int CVrmlControl::FramesDrawn() const {

@@ -67,7 +67,8 @@ class CVrmlControl {
     void AddNode(NodeHandle node);
     void SetNodeName(NodeHandle node, const std::string& name);
     std::string DescribeNode(NodeHandle node);
-    bool SaveWorld(const std::string& path);
+    // False when nothing was written, with the reason in *reason.
+    bool SaveWorld(const std::string& path, std::string* reason = nullptr);
     void RecordViewpoint(const std::string& name);
     bool InvokeOption(bool on);
     bool RemoveNode(NodeHandle node);
@@ -88,6 +89,8 @@ class CVrmlControl {
     // One frame drawn off screen at that size, with or without a window and
     // a display; null when no OpenGL context can be had (why says so).
     QImage DrawOffscreen(int width, int height, std::string* why);
+    // Starts making what DrawOffscreen draws with, in the background.
+    void PrepareOffscreen();
 
     // The browser behind the control, for tests and the batch mode.
     vrml::Browser* GetBrowser() const;
@@ -101,4 +104,5 @@ class CVrmlControl {
     std::unique_ptr<vrml::Browser> browser_;
     QPointer<QWidget> window_;  // owned by its parent widget
     std::string windowText_;
+    bool offscreenPrepared_ = false;  // waited for before the control goes
 };

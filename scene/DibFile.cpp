@@ -136,8 +136,9 @@ bool WriteDibFile(std::string path, const DibBlock* dib) {
     if (!header) {
         return false;
     }
+    // Unbuffered: every short write shows in the count written.
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return false;
     }
     const auto head = EncodeFileHeader(*header);

@@ -1,10 +1,16 @@
 #include "scene/ScreenCapture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QStandardPaths>
+#include <QStorageInfo>
+#include <cerrno>
 #include <exception>
 
 #include "control/VrmlControl.h"
@@ -27,9 +33,48 @@ constexpr char kFileSuffix[] = ".BMP";
 constexpr char kNoPicture[] = "the view shows no picture";
 constexpr char kCannotCreate[] = "cannot create ";
 constexpr char kRecordingStopped[] = "VCR Record stopped: ";
+constexpr char kRecording[] = "VCR Record: ";
+constexpr char kFile[] = " file, ";
+constexpr char kFiles[] = " files, ";
+constexpr char kMegabytes[] = " MB";
+constexpr char kLessFree[] = "less than ";
+constexpr char kFreeIn[] = " MB free in ";
+constexpr long long kMegabyte = 1024 * 1024;
 
 CaptureOutcome Failed(const std::string& why) {
-    return {false, why};
+    return {false, why, 0};
+}
+
+// Creates the file of the first free number from *number on, so no capture
+// ever replaces another, of this run, an earlier one or another program
+// running at the same time. False, with *number the one tried, when the
+// folder takes no file.
+bool ReserveCaptureFile(const std::string& folder, int* number) {
+    for (;; ++*number) {
+        const std::string path = CaptureFileName(folder, *number);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+}
+
+// Writes the reserved file; a failure leaves no file behind.
+bool WriteReservedFile(const std::string& path, const DibBlock& dib) {
+    try {
+        if (WriteDibFile(path, &dib)) {
+            return true;
+        }
+    } catch (...) {
+        ::unlink(path.c_str());
+        throw;
+    }
+    ::unlink(path.c_str());
+    return false;
 }
 
 // Puts the picture on the clipboard unless it holds that picture already:
@@ -43,7 +88,24 @@ void PutOnClipboard(const QImage& pixels) {
     clipboard->setImage(pixels);
 }
 
+// The free bytes of the disk the folder is (or will be) on, that of its
+// nearest existing ancestor; -1 when unknown.
+long long FreeBytesFor(const std::string& folder) {
+    QString path = QFileInfo(QString::fromStdString(folder)).absoluteFilePath();
+    while (!QFileInfo::exists(path) && path != QDir::rootPath()) {
+        path = QFileInfo(path).path();
+    }
+    const QStorageInfo disk(path);
+    return disk.isValid() ? disk.bytesAvailable() : -1;
+}
+
 }  // namespace
+
+std::string RecordingText(int files, long long bytes) {
+    const QString megabytes = QString::number(static_cast<double>(bytes) / kMegabyte, 'f', 1);
+    return kRecording + std::to_string(files) + (files == 1 ? kFile : kFiles) +
+           megabytes.toStdString() + kMegabytes;
+}
 
 std::string CaptureFolder() {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -65,11 +127,12 @@ CaptureOutcome CaptureWindow(CVrmlControl* control) {
     }
     PutOnClipboard(pixels);
     const DibBlock dib = FormDib(pixels, kCaptureBitCount);
+    const bool reserved = ReserveCaptureFile(folder, &g_nCaptureCount);
     g_strCapturePath = CaptureFileName(folder, g_nCaptureCount);
-    if (!WriteDibFile(g_strCapturePath, &dib)) {
+    if (!reserved || !WriteReservedFile(g_strCapturePath, dib)) {
         return Failed(kCannotCreate + g_strCapturePath);
     }
-    return {true, {}};
+    return {true, {}, static_cast<long long>(kFileHeaderSize + dib.size())};
 }
 
 std::span<const CmdEntry<CScreenCapture>> CScreenCapture::GetMessageMap() {
@@ -109,20 +172,37 @@ void CScreenCapture::RecordFrame(CVrmlControl* control) {
     if (control->GetWindow() != nullptr && control->FramesDrawn() == m_nRecordedFrame) {
         return;
     }
-    std::string failure;
+    const std::string folder = CaptureFolder();
+    const long long minFree = ReadSettingNumber(kSettingMinFreeMegabytes, kDefaultMinFreeMegabytes);
+    const long long free = minFree > 0 ? FreeBytesFor(folder) : -1;
+    if (free >= 0 && free < minFree * kMegabyte) {
+        StopRecording(kLessFree + std::to_string(minFree) + kFreeIn + folder);
+        return;
+    }
+    CaptureOutcome outcome;
     try {
-        failure = CaptureWindow(control).failure;
+        outcome = CaptureWindow(control);
     } catch (const std::exception& error) {
-        failure = error.what();
+        outcome.failure = error.what();
     }
     // A frame that could not be written is taken again when recording resumes.
-    m_nRecordedFrame = failure.empty() ? control->FramesDrawn() : -1;
-    if (!failure.empty()) {
-        g_bVcrRecord = 0;
-        AfxSetStatusText(kRecordingStopped + failure);
+    m_nRecordedFrame = outcome.written ? control->FramesDrawn() : -1;
+    if (!outcome.written) {
+        StopRecording(outcome.failure);
+        return;
     }
+    ++m_nRecorded;
+    m_recordedBytes += outcome.bytes;
+    AfxSetStatusText(RecordingText(m_nRecorded, m_recordedBytes));
+}
+
+void CScreenCapture::StopRecording(const std::string& why) {
+    g_bVcrRecord = 0;
+    AfxSetStatusText(kRecordingStopped + why);
 }
 
 void CScreenCapture::OnVcrRecord() {
     g_bVcrRecord = g_bVcrRecord != 1 ? 1 : 0;
+    m_nRecorded = 0;
+    m_recordedBytes = 0;
 }

@@ -39,6 +39,11 @@ cpu_per_frame() {
     head -c 8 /dev/zero >"$count"
     QV_SWAP_COUNT_FILE="$count" LD_PRELOAD="$counter_lib" "$@" >/dev/null 2>&1 &
     pid=$!
+    if [ -n "${resize_to:-}" ]; then
+        # quorvane takes no window size on its command line: its window is resized
+        timeout 10 xdotool search --sync --onlyvisible --pid "$pid" windowsize %@ $resize_to \
+            >/dev/null 2>&1
+    fi
     sleep "$settle"
     c0=$(od -An -t u8 -N8 "$count" | tr -d ' '); t0=$(awk '{print $14+$15}' "/proc/$pid/stat")
     sleep "$span"
@@ -61,7 +66,7 @@ frames_vs_peer() {
     animated_world >"$work/animated.wrl"
     local ours=() peer=()
     for _ in $(seq "$rounds"); do
-        ours+=("$(cpu_per_frame "$out/quorvane" -geometry 800x600 "$work/animated.wrl")")
+        ours+=("$(resize_to="800 600" cpu_per_frame "$out/quorvane" "$work/animated.wrl")")
         peer+=("$(cpu_per_frame view3dscene "$work/animated.wrl" --geometry 800x600)")
     done
     local a b

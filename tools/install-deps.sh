@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running the programs need;
 # with --tests also those that only the tests need, with --package those
-# that make the Debian package. Does nothing when all
-# are present; prints the command when not run as root.
+# that make the Debian package, with --fuzz those of the fuzz target. Does
+# nothing when all are present; prints the command when not run as root.
 set -euo pipefail
 
 PACKAGES=(
@@ -26,6 +26,8 @@ TEST_PACKAGES=(
     xdotool
     desktop-file-utils appstream
 )
+# The fuzz target is built with clang and its libFuzzer.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 # dpkg-shlibdeps finds the package's library dependencies.
 PACKAGE_PACKAGES=(dpkg-dev)
@@ -34,6 +36,7 @@ wanted=("${PACKAGES[@]}")
 case "${1:-}" in
     --tests) wanted+=("${TEST_PACKAGES[@]}") ;;
     --package) wanted+=("${PACKAGE_PACKAGES[@]}") ;;
+    --fuzz) wanted+=("${FUZZ_PACKAGES[@]}") ;;
 esac
 
 missing=()

@@ -23,43 +23,29 @@ worlds=$(mktemp -d)
 trap 'rm -rf "$worlds"' EXIT
 if [ $# -eq 0 ]; then
     "$bench" --folder "$worlds" || status=$?
+    # The window's wait while larger worlds load: a 90 MB terrain, 60 MB of shapes.
+    wait_status=0
+    "$bench" --folder "$worlds/larger" --scale 1.9 --wait-only || wait_status=$?
+    if [ "$status" -eq 0 ]; then
+        status=$wait_status
+    fi
 else
     "$bench" "$@" || status=$?
 fi
 
-peer_bench="$here/bench-peer.sh"
-if [ -f "$peer_bench" ]; then
-    peer_status=0
-    bash "$peer_bench" "$build" "$worlds/terrain.wrl" || peer_status=$?
+# Runs one more benchmark; its status counts when none failed before it.
+also() {
+    local part_status=0
+    "$@" || part_status=$?
     if [ "$status" -eq 0 ]; then
-        status=$peer_status
+        status=$part_status
     fi
-fi
+}
 
-capture_bench="$build/out/quorvane-bench-capture"
-if [ -x "$capture_bench" ]; then
-    capture_status=0
-    "$capture_bench" || capture_status=$?
-    if [ "$status" -eq 0 ]; then
-        status=$capture_status
-    fi
-fi
-
-script_bench="$build/out/quorvane-bench-script"
-if [ -x "$script_bench" ]; then
-    script_status=0
-    "$script_bench" || script_status=$?
-    if [ "$status" -eq 0 ]; then
-        status=$script_status
-    fi
-fi
-
-server_bench="$here/bench-server.sh"
-if [ -f "$server_bench" ]; then
-    server_status=0
-    bash "$server_bench" "$build" || server_status=$?
-    if [ "$status" -eq 0 ]; then
-        status=$server_status
-    fi
-fi
+[ -f "$here/bench-peer.sh" ] && also bash "$here/bench-peer.sh" "$build" "$worlds/terrain.wrl"
+[ -x "$build/out/quorvane-bench-capture" ] && also "$build/out/quorvane-bench-capture"
+[ -x "$build/out/quorvane-bench-history" ] && also "$build/out/quorvane-bench-history"
+[ -x "$build/out/quorvane-bench-script" ] && also "$build/out/quorvane-bench-script"
+[ -f "$here/bench-hostile.sh" ] && also bash "$here/bench-hostile.sh" "$build"
+[ -f "$here/bench-server.sh" ] && also bash "$here/bench-server.sh" "$build"
 exit "$status"

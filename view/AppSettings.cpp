@@ -15,6 +15,12 @@ std::string ReadSettingText(const char* key, const std::string& fallback) {
     return value.isEmpty() ? fallback : value.toStdString();
 }
 
+long long ReadSettingNumber(const char* key, long long fallback) {
+    bool ok = false;
+    const long long value = OpenAppSettings()->value(key).toLongLong(&ok);
+    return ok && value >= 0 ? value : fallback;
+}
+
 std::string LocalServerUrl() {
     return ReadSettingText(kSettingLocalServer, kDefaultWebBase);
 }

@@ -18,6 +18,8 @@ constexpr char kDefaultWebBase[] = "http://127.0.0.1:17480";
 std::unique_ptr<QSettings> OpenAppSettings();
 // The text of key, or fallback when the key is missing or empty.
 std::string ReadSettingText(const char* key, const std::string& fallback);
+// The whole number (0 or more) of key, or fallback when it holds none.
+long long ReadSettingNumber(const char* key, long long fallback);
 
 std::string LocalServerUrl();
 std::string HomeSiteUrl();

@@ -1,5 +1,7 @@
 #include "view/OpenUrlDlg.h"
 
+#include <QLineEdit>
+
 #include "view/FrameHost.h"
 
 namespace {
@@ -24,6 +26,12 @@ COpenUrlDlg::COpenUrlDlg(QWidget* parent) : CDialog(kCaption, kSize, parent) {
 }
 
 COpenUrlDlg::~COpenUrlDlg() = default;
+
+void COpenUrlDlg::showEvent(QShowEvent* event) {
+    CDialog::showEvent(event);
+    m_pUrlEdit->setFocus(Qt::OtherFocusReason);
+    m_pUrlEdit->selectAll();
+}
 
 void COpenUrlDlg::DoDataExchange(bool save) {
     DDX_Text(save, m_pUrlEdit, m_strUrl);

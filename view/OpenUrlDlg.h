@@ -14,6 +14,8 @@ class COpenUrlDlg : public CDialog {
 
   protected:
     void DoDataExchange(bool save) override;
+    // The URL field has the focus, its text selected: typing replaces it.
+    void showEvent(QShowEvent* event) override;
 
   private:
     QLineEdit* m_pUrlEdit;

@@ -22,12 +22,6 @@ bool StartControlWindow(CVrmlControl& control, QWidget* parent, const QRect& rec
     return control.Create(parent, rect, kControlChildId);
 }
 
-void ForwardToFrame(const vrml::BrowserEvent& event) {
-    if (IFrameHost* frame = AfxGetMainWnd()) {
-        frame->ShowBrowserEvent(event);
-    }
-}
-
 }  // namespace
 
 CQuorvaneView::CQuorvaneView(QWidget* parent)
@@ -90,10 +84,14 @@ void CQuorvaneView::AddCommandTarget(CCmdTarget* target) {
 void CQuorvaneView::OnInitialUpdate() {
     g_strHistoryPath = GetHistoryFilePath();
     if (!m_pControl && !CreateControl()) {
+        // Nothing will show the file: it is the document at once.
+        if (m_pDocument != nullptr) {
+            m_pDocument->EndOpen(true);
+        }
         return;
     }
-    if (m_pDocument != nullptr && !m_pDocument->GetPathName().empty()) {
-        m_pControl->SetUrl(m_pDocument->GetPathName());
+    if (m_pDocument != nullptr && m_pDocument->IsOpening()) {
+        m_pControl->SetUrl(m_pDocument->GetOpeningPath());
     }
 }
 
@@ -105,8 +103,20 @@ bool CQuorvaneView::CreateControl() {
         AfxMessageBox(kControlMissing, MB_OK);
         return false;
     }
-    m_pControl->SetEventCallback(ForwardToFrame);
+    m_pControl->SetEventCallback(
+        [this](const vrml::BrowserEvent& event) { OnControlEvent(event); });
     return true;
+}
+
+// The document learns first whether the file it opens is shown, then the
+// frame shows what happened.
+void CQuorvaneView::OnControlEvent(const vrml::BrowserEvent& event) {
+    if (m_pDocument != nullptr) {
+        m_pDocument->OnWorldEvent(event);
+    }
+    if (IFrameHost* frame = AfxGetMainWnd()) {
+        frame->ShowBrowserEvent(event);
+    }
 }
 
 void CQuorvaneView::LoadUrl(const std::string& url) {
@@ -115,8 +125,8 @@ void CQuorvaneView::LoadUrl(const std::string& url) {
     }
 }
 
-bool CQuorvaneView::SaveWorldTo(const std::string& path) {
-    return m_pControl ? m_pControl->SaveWorld(path) : false;
+bool CQuorvaneView::SaveWorldTo(const std::string& path, std::string* reason) {
+    return m_pControl ? m_pControl->SaveWorld(path, reason) : false;
 }
 
 std::string CQuorvaneView::GetHistoryFilePath() const {

@@ -32,7 +32,8 @@ class CQuorvaneView : public QWidget, public CCmdTarget {
     // After every New and Open.
     virtual void OnInitialUpdate();
     void LoadUrl(const std::string& url);
-    bool SaveWorldTo(const std::string& path);
+    // False when nothing was written; the control's reason in *reason.
+    bool SaveWorldTo(const std::string& path, std::string* reason = nullptr);
     std::string GetHistoryFilePath() const;
     std::string GetBinFolder() const;
 
@@ -80,6 +81,7 @@ class CQuorvaneView : public QWidget, public CCmdTarget {
   private:
     static std::span<const CmdEntry<CQuorvaneView>> GetMessageMap();
     bool CreateControl();
+    void OnControlEvent(const vrml::BrowserEvent& event);
 
     CDocument* m_pDocument = nullptr;
     ControlStarter m_startControl;

@@ -105,9 +105,10 @@ ScriptBrowserAccess Browser::Impl::scriptAccess() {
     a.worldUrl = [this] { return url; };
     a.speed = [this] { return navigation.speed; };
     a.frameRate = [this] { return frameRate.perSecond(); };
-    a.parse = [this](const std::string& text, const std::string& base) {
-        return loader.parseFragment(text, base);
+    a.parse = [this](const std::string& text, const ScriptOrigin& origin) {
+        return loader.parseWorldFragment(text, origin.address, origin.mayReadLocal);
     };
+    a.world = [this] { return loader.shownWorld(); };
     a.adopt = [this](SoNode* scene, const ScriptOrigin& origin) {
         startTimeSensors(absorb(parts.scriptsMade(), scene, false).timeSensors);
         loader.loadResources(scene, origin.address, origin.mayReadLocal);

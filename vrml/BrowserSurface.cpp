@@ -42,16 +42,28 @@ BrowserSurface::BrowserSurface(Browser& browser, QObject* input)
         // A world being taken in between the slices of its load is drawn
         // once it is whole.
         if (insideSlicePause()) {
+            afterLoad_ = true;
             frameTimer_.start(static_cast<int>(kFrameMs));
             return;
         }
-        update();
+        // Drawn now once the window can: asking the window system for the
+        // paint instead adds its own wait (up to 5 ms) to every frame, and
+        // the view then draws about 43 frames a second, not 60. The first
+        // frame after a load does ask, so that it comes after what the load
+        // still has queued (its Loaded report).
+        if (isExposed() && isValid() && !afterLoad_) {
+            drawFrame();
+        } else {
+            afterLoad_ = false;
+            update();
+        }
     });
 }
 
 // At most one frame a display refresh: an animation asks for a new frame
 // while the last one is being drawn.
 void BrowserSurface::requestFrame() {
+    afterLoad_ = afterLoad_ || insideSlicedLoad();
     if (frameTimer_.isActive()) {
         return;
     }

@@ -46,8 +46,9 @@ class BrowserSurface : public QOpenGLWindow {
     int frames_ = 0;
     QElapsedTimer sinceFrame_;
     QTimer frameTimer_;
-    QImage kept_;         // the pixels of frame keptFrame_
-    int keptFrame_ = -1;  // -1: none
+    bool afterLoad_ = false;  // the next frame is the first after a load
+    QImage kept_;             // the pixels of frame keptFrame_
+    int keptFrame_ = -1;      // -1: none
     QElapsedTimer sinceAsked_;
 };
 

@@ -138,13 +138,17 @@ void processSensors() {
     sm->processDelayQueue(TRUE);
 }
 
+void initBareEngine() {
+    setLibraryNames();
+    SoDB::init();
+    SoNodeKit::init();
+}
+
 void initEngine() {
     static bool started = false;
     if (!started) {
         started = true;
-        setLibraryNames();
-        SoDB::init();
-        SoNodeKit::init();
+        initBareEngine();
         // TimeSensors follow the clock at this rate (the engine's default is 12 a second).
         SoDB::setRealTimeInterval(SbTime(1.0 / 60.0));
         SoDB::enableRealTimeSensor(FALSE);

@@ -8,6 +8,11 @@ namespace vrml {
 // the engine's sensor queues from Qt's event loop. Safe to call again.
 void initEngine();
 
+// The engine alone, as a program without the browser would start it: its
+// library names set and initialised, with none of the browser's node types
+// (benchmarks compare against it). Not together with initEngine.
+void initBareEngine();
+
 // Runs due timer and delay sensors now (tests use it to step animations).
 void processSensors();
 

@@ -16,7 +16,8 @@ const char* const kUsage =
     "  --scale F        size of the generated worlds, 1 = full size (default 1)\n"
     "  --folder DIR     write the generated worlds here and keep them\n"
     "  --keep           keep the generated worlds in their temporary folder\n"
-    "  --no-frames      measure loading only\n";
+    "  --no-frames      measure loading only\n"
+    "  --wait-only      measure only how long the window waits while each world loads\n";
 
 namespace {
 
@@ -82,6 +83,10 @@ bool parseOne(Parser& p, BenchOptions& o) {
     }
     if (arg == "--no-frames") {
         o.frames = false;
+        return true;
+    }
+    if (arg == "--wait-only") {
+        o.waitOnly = true;
         return true;
     }
     if (arg == "--probe") {

@@ -14,7 +14,8 @@ struct BenchOptions {
     double scale = 1.0;
     int repeat = 3;  // load measurements per world and kind, each in a fresh process
     bool frames = true;
-    bool keep = false;  // keep the generated worlds
+    bool waitOnly = false;  // only the window's longest wait while each world loads
+    bool keep = false;      // keep the generated worlds
     bool help = false;
     std::optional<ProbeRequest> probe;  // set: this process is a child making one measurement
     ProbeRequest defaults;              // frame counts and time limit for every probe

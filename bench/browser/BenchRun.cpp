@@ -283,8 +283,10 @@ WorldResult measureWorld(const BenchWorld& world, const BenchOptions& options, F
                          std::string& renderer) {
     WorldResult result;
     result.world = world;
-    measureLoads(world, options, result);
-    measureFrames(world, options, frames, renderer, result);
+    if (!options.waitOnly) {
+        measureLoads(world, options, result);
+        measureFrames(world, options, frames, renderer, result);
+    }
     measurePing(world, options, frames, result);
     return result;
 }

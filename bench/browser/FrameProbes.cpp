@@ -99,7 +99,7 @@ int engineFramesProbe(const ProbeRequest& request) {
     if (!openGLContextAvailable(EngineView::surfaceFormat(), &why)) {
         return noOpenGL(why);
     }
-    vrml::initEngine();
+    vrml::initBareEngine();
     SoInput in;
     SoVRMLGroup* scene = in.openFile(request.world.c_str()) ? SoDB::readAllVRML(&in) : nullptr;
     if (scene == nullptr) {

@@ -42,7 +42,7 @@ int browserLoadProbe(const ProbeRequest& request) {
 }
 
 int engineLoadProbe(const ProbeRequest& request) {
-    vrml::initEngine();
+    vrml::initBareEngine();
     const std::int64_t startKb = currentResidentKb();
     QElapsedTimer clock;
     clock.start();

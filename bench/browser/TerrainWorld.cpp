@@ -49,6 +49,14 @@ BenchWorld writeTerrainWorld(const std::string& folder, double scale) {
     TextSink out(world.path);
     out.text("#VRML V2.0 utf8\nWorldInfo { title \"Benchmark terrain\" }\n");
     out.text("NavigationInfo { type [ \"EXAMINE\", \"ANY\" ] }\n");
+    // Above the near edge, looking down at the middle: the whole terrain in view.
+    out.text("Viewpoint { description \"Overview\" position ")
+        .integer(side / 2)
+        .text(" ")
+        .integer(side * 2 / 5)
+        .text(" ")
+        .integer(side / 2 + side * 4 / 5)
+        .text(" orientation 1 0 0 -0.4636 }\n");
     out.text(
         "Shape {\n  appearance Appearance { material Material { diffuseColor 0.45 0.6 0.3 } }\n");
     out.text("  geometry IndexedFaceSet {\n    creaseAngle 1.2\n    coord Coordinate { point [\n");

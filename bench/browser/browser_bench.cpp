@@ -22,6 +22,7 @@ constexpr const char* kFolderTemplate = "/quorvane-bench-XXXXXX";
 constexpr const char* kNoFolder = "cannot create a folder for the worlds";
 constexpr const char* kNoFrames = "no frame was drawn";
 constexpr const char* kGivenFiles = "(given files)";
+constexpr const char* kFramesNotAsked = "not asked (--wait-only)";
 
 int runChild(int argc, char** argv, const bench::ProbeRequest& probe) {
     if (bench::probeNeedsWindow(probe.kind)) {
@@ -82,7 +83,9 @@ int runBenchmark(int argc, char** argv, const bench::BenchOptions& o) {
     for (const bench::BenchWorld& w : worlds) {
         results.push_back(bench::measureWorld(w, o, frames, renderer));
     }
-    if (renderer.empty()) {
+    if (renderer.empty() && o.waitOnly) {
+        renderer = kFramesNotAsked;
+    } else if (renderer.empty()) {
         renderer = "none: " + (frames.unavailable.empty() ? kNoFrames : frames.unavailable);
     }
     bench::ReportHeader header{renderer, o.worlds.empty() ? folder.path() : kGivenFiles, o.repeat,

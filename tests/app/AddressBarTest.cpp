@@ -1,6 +1,10 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QLineEdit>
+#include <QTest>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "AppFixture.h"
 #include "app/AddressBar.h"
@@ -153,6 +157,49 @@ TEST_F(AddressBarTest, TheFieldScrollsForLongURLsAndStays600PixelsWide) {
     combo->lineEdit()->insert("y");
     EXPECT_EQ(combo->currentText(), longUrl + "y");
     EXPECT_EQ(combo->width(), kUrlComboWidth);
+}
+
+TEST_F(AddressBarTest, EnterInTheFieldDoesWhatGoDoes) {
+    const std::string world = WriteWorld("entered.wrl");
+    // The key reaches the field or, passed on, the box: Go runs once.
+    for (QWidget* target :
+         {static_cast<QWidget*>(combo->lineEdit()), static_cast<QWidget*>(combo)}) {
+        loads.clear();
+        ::unlink(g_strHistoryPath.c_str());
+        combo->lineEdit()->setText(QString::fromStdString(world));  // no idle pass in between
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(History(), world);
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_NE(loads[0].find("entered.wrl"), std::string::npos);
+    }
+}
+
+TEST_F(AddressBarTest, EveryByteOfAHistoryEntrySurvivesAPickAndGo) {
+    dir.write("bin/history.txt", "http://h/caf\xE9.wrl\r\nhttp://h/b.wrl");
+    combo->showPopup();
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"http://h/b.wrl", "http://h/caf\u00e9.wrl"}));
+    combo->view()->setCurrentIndex(combo->model()->index(1, 0));
+    combo->hidePopup();
+    Go();
+    EXPECT_EQ(History(), "http://h/caf\xE9.wrl\r\nhttp://h/b.wrl\r\nhttp://h/caf\xE9.wrl");
+}
+
+TEST_F(AddressBarTest, AHugeHistoryEntryIsListedCutToItsStart) {
+    // 100 MB, one entry: the list shows its start, quickly and in little memory.
+    {
+        std::ofstream out(dir.file("bin/history.txt"), std::ios::binary);
+        out << "http://h/";
+        const std::string block(1 << 20, 'x');
+        for (int i = 0; i < 100; ++i) {
+            out << block;
+        }
+    }
+    combo->showPopup();
+    ASSERT_EQ(combo->count(), 1);
+    const QString item = combo->itemText(0);
+    EXPECT_EQ(static_cast<std::size_t>(item.size()), kHistoryEntryMaxBytes);
+    EXPECT_TRUE(item.startsWith("http://h/xxx"));
+    combo->hidePopup();
 }
 
 TEST_F(AddressBarTest, TheButtonBarHasNoURLBox) {

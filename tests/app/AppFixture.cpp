@@ -10,6 +10,7 @@
 #include "app/AddressBar.h"
 #include "app/FileDialog.h"
 #include "app/MainFrame.h"
+#include "app/QuorvaneDoc.h"
 #include "app/StatusBar.h"
 #include "support/UserFolders.h"
 #include "view/AddressState.h"
@@ -114,6 +115,13 @@ std::string AppTest::WaitForLoad() {
     }
     WaitFor([browser] { return !browser->isBusy(); });
     return browser->url();
+}
+
+bool AppTest::WaitForDocument(const std::string& path) {
+    CQuorvaneDoc* document = app->GetDocument();
+    WaitFor([&] { return !document->IsOpening() && document->GetPathName() == path; });
+    RunIdle();  // the caption follows at an idle pass
+    return !document->IsOpening() && document->GetPathName() == path;
 }
 
 CMainFrame& AppTest::Frame() const {

@@ -66,6 +66,8 @@ class AppTest : public ::testing::Test {
     std::string StatusText() const;
     // Waits until the control has nothing more to load; the world it shows.
     std::string WaitForLoad();
+    // Waits until no file is being opened; whether path is the document then.
+    bool WaitForDocument(const std::string& path);
 
     qvtest::TempDir dir;
     std::unique_ptr<CQuorvaneApp> app;

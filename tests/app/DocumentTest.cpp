@@ -28,6 +28,7 @@ TEST_F(AppTest, TheNinthOpenedFilePushesTheOldestOutOfTheRecentList) {
         nextFileNames = {worlds.back()};
         Frame().OnCommand(ID_FILE_OPEN);
     }
+    ASSERT_TRUE(WaitForDocument(worlds.back()));  // each shown in turn
     const std::vector<std::string> newestFirst(worlds.rbegin(), worlds.rbegin() + 8);
     EXPECT_EQ(app->RecentFiles().Files(), newestFirst);
 
@@ -43,7 +44,7 @@ TEST_F(AppTest, TheNinthOpenedFilePushesTheOldestOutOfTheRecentList) {
     EXPECT_EQ(second->text().toStdString(), "&2 " + worlds[7]);
     EXPECT_TRUE(second->isEnabled());
     second->trigger();
-    EXPECT_EQ(app->GetDocument()->GetPathName(), worlds[7]);
+    EXPECT_TRUE(WaitForDocument(worlds[7]));
     EXPECT_EQ(app->RecentFiles().Files().front(), worlds[7]);
 }
 
@@ -66,7 +67,7 @@ TEST_F(AppTest, ADropShowsDroppedAndOpensEveryFileInTurn) {
 
     EXPECT_EQ(statusDuringFirstOpen, "DROPPED");
     EXPECT_EQ(boxes.size(), 1u);  // the missing file, reported; the next still opened
-    EXPECT_EQ(app->GetDocument()->GetPathName(), world);
+    EXPECT_TRUE(WaitForDocument(world));
     EXPECT_NE(WaitForLoad().find("dropped.wrl"), std::string::npos);
 }
 

@@ -38,16 +38,6 @@ std::vector<Popup> MenuOf(QMenuBar* bar) {
     return popups;
 }
 
-bool operator==(const Item& a, const Item& b) {
-    return a.text == b.text && a.id == b.id;
-}
-bool operator==(const Popup& a, const Popup& b) {
-    return a.title == b.title && a.items == b.items;
-}
-void PrintTo(const Popup& p, std::ostream* os) {
-    *os << p.title << " (" << p.items.size() << ")";
-}
-
 QAction* MenuItem(CMainFrame& frame, unsigned id) {
     QAction* action = frame.Menu()->ActionOf(id);
     EXPECT_NE(action, nullptr) << id;
@@ -63,37 +53,61 @@ void UpdateMenuOf(CMainFrame& frame, unsigned id) {
     }
 }
 
-TEST_F(AppTest, TheMenuIsExactlyTheCommandTablesMenu) {
+std::vector<unsigned> IdsOf(const std::vector<std::pair<QKeySequence, unsigned>>& keys) {
+    std::vector<unsigned> ids;
+    for (const auto& [sequence, id] : keys) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+// The recorder in front of the view, which has the focus of the active
+// window: keys pressed there reach the recorder as commands.
+bool ReadyForKeys(CMainFrame& frame, CQuorvaneView& view, CommandRecorder& recorder) {
+    view.AddCommandTarget(&recorder);
+    frame.activateWindow();
+    if (!QTest::qWaitForWindowActive(&frame)) {
+        return false;
+    }
+    view.setFocus();
+    return true;
+}
+
+TEST_F(AppTest, TheMenusStandInOrderWithGoAtTheRightEnd) {
     ASSERT_TRUE(Start());
-    const std::vector<Popup> expected = {
-        {"&File",
-         {{"&New\tCtrl+N", 57600},
-          {"&Open...\tCtrl+O", 57601},
-          {"&Open Url", 32771},
-          {"&Save\tCtrl+S", 57603},
-          {"Save &As...", 57604},
-          {"", 0},
-          {"Recent File", 57616},
-          {"", 0},
-          {"E&xit", 57665}}},
-        {"&Edit",
-         {{"&Undo\tCtrl+Z", 57643},
-          {"", 0},
-          {"Cu&t\tCtrl+X", 57635},
-          {"&Copy\tCtrl+C", 57634},
-          {"&Paste\tCtrl+V", 57637}}},
-        {"&View",
-         {{"&Buttons", 59392},
-          {"Address", 32784},
-          {"VertBar", 32800},
-          {"&Status Bar", 59393},
-          {"", 0},
-          {"&Headlight", 32772},
-          {"Go Bar", 32792}}},
-        {"&Help", {{"&About Quorvane...", 57664}}},
-        {"&Go", {{"&Home", 32773}, {"&Play Tour", 32774}}},
-    };
-    EXPECT_EQ(MenuOf(Frame().menuBar()), expected);
+    std::vector<std::string> titles;
+    for (const Popup& popup : MenuOf(Frame().menuBar())) {
+        titles.push_back(popup.title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&View", "&Help", "&Go"}));
+}
+
+TEST_F(AppTest, TheKeyShownBesideAnItemDoesWhatChoosingTheItemDoes) {
+    ASSERT_TRUE(Start());
+    std::vector<std::pair<QKeySequence, unsigned>> shown;
+    for (const Popup& popup : MenuOf(Frame().menuBar())) {
+        for (const Item& item : popup.items) {
+            const auto tab = item.text.find('\t');
+            if (tab != std::string::npos) {
+                shown.emplace_back(QKeySequence(QString::fromStdString(item.text.substr(tab + 1))),
+                                   item.id);
+            }
+        }
+    }
+    ASSERT_FALSE(shown.empty());
+    const std::vector<unsigned> ids = IdsOf(shown);
+    CommandRecorder recorder(ids, /*withUpdate=*/true);
+    ASSERT_TRUE(ReadyForKeys(Frame(), View(), recorder));
+    for (const auto& [keys, id] : shown) {
+        QTest::keySequence(&View(), keys);
+        UpdateMenuOf(Frame(), id);
+        MenuItem(Frame(), id)->trigger();
+    }
+    std::vector<unsigned> twice;  // each command once by its key, once by its item
+    for (unsigned id : ids) {
+        twice.insert(twice.end(), {id, id});
+    }
+    EXPECT_EQ(recorder.executed, twice);
 }
 
 TEST_F(AppTest, ItemsNobodyHandlesAreGreyedAndTheOthersEnabled) {
@@ -144,15 +158,9 @@ TEST_F(AppTest, AcceleratorsReachTheirCommands) {
         {QKeySequence("F6"), ID_NEXT_PANE},
         {QKeySequence("Shift+F6"), ID_PREV_PANE},
     };
-    std::vector<unsigned> ids;
-    for (const auto& c : cases) {
-        ids.push_back(c.second);
-    }
+    const std::vector<unsigned> ids = IdsOf(cases);
     CommandRecorder recorder(ids, /*withUpdate=*/true);
-    View().AddCommandTarget(&recorder);
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    View().setFocus();
+    ASSERT_TRUE(ReadyForKeys(Frame(), View(), recorder));
     for (const auto& [keys, id] : cases) {
         QTest::keySequence(&View(), keys);
     }

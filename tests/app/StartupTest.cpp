@@ -37,7 +37,7 @@ TEST_F(AppTest, StartsWithAWorldAndLoadsItFromItsFullPath) {
     const std::string world = WriteWorld("box.wrl");
     QDir::setCurrent(QString::fromStdString(dir.path()));
     ASSERT_TRUE(Start({"box.wrl"}));
-    EXPECT_EQ(app->GetDocument()->GetPathName(), world);
+    EXPECT_TRUE(WaitForDocument(world));
     EXPECT_EQ(Frame().windowTitle().toStdString(), "box.wrl - Quorvane");
     EXPECT_NE(WaitForLoad().find(world), std::string::npos);
     EXPECT_EQ(app->RecentFiles().Files(), std::vector<std::string>{world});
@@ -72,7 +72,9 @@ TEST_F(AppTest, AWebAddressOnTheCommandLineLoadsIntoAnUntitledWindow) {
         Start({QString::fromStdString(world), QString::fromStdString(server.url("/world.wrl"))}));
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_TRUE(boxes.empty());
-    // The worlds open in order; the address is loaded, not taken as a file.
+    // The worlds open in order, each once the one before is shown; the
+    // address is loaded, not taken as a file.
+    EXPECT_TRUE(WaitFor([&] { return View().m_pControl->GetUrl() == server.url("/world.wrl"); }));
     EXPECT_EQ(WaitForLoad(), server.url("/world.wrl"));
     EXPECT_EQ(Frame().windowTitle().toStdString(), "Untitled - Quorvane");
     EXPECT_EQ(app->RecentFiles().Files(), std::vector<std::string>{world});

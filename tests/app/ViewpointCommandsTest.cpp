@@ -114,6 +114,38 @@ TEST_F(ViewpointTest, ReloadComesBackToTheCameraAtTheNextIdlePass) {
     EXPECT_EQ(History(), "");
 }
 
+TEST_F(ViewpointTest, TheFirstIdlePassAfterStartUpPutsTheCameraAtTheSavedZerosOnce) {
+    // StartNav ran the first idle pass; no world was loaded.
+    EXPECT_EQ(g_strRestorePending, "");
+    const vrml::ViewRecord camera = Browser().camera();
+    EXPECT_FLOAT_EQ(camera.posX, 0.0f);
+    EXPECT_FLOAT_EQ(camera.posY, 0.0f);
+    EXPECT_FLOAT_EQ(camera.posZ, 0.0f);
+    EXPECT_NEAR(camera.angle, 0.0f, 1e-6);
+    Browser().setCamera(kElsewhere);
+    RunIdle();
+    ExpectCameraAt(Browser().camera(), kElsewhere);  // once only
+}
+
+TEST_F(ViewpointTest, ReloadArmedTwiceBeforeAnIdlePassRestoresOnceToTheLaterCamera) {
+    Load(Base() + "/box.wrl");
+    const vrml::ViewRecord later{-3.0f, 1.0f, 12.0f, 0, 1, 0, -0.5f};
+    // The handler itself, twice: a press would run its update handler
+    // (the restore) first.
+    Browser().setCamera(kElsewhere);
+    ASSERT_TRUE(View().OnCmdMsg(ID_RELOAD, CmdPhase::Execute, nullptr));
+    Browser().setCamera(later);
+    ASSERT_TRUE(View().OnCmdMsg(ID_RELOAD, CmdPhase::Execute, nullptr));
+    EXPECT_EQ(g_strRestorePending, "yes");
+    WaitForLoad();
+    RunIdle();
+    EXPECT_EQ(g_strRestorePending, "");
+    ExpectCameraAt(Browser().camera(), later);
+    Browser().setCamera(kElsewhere);
+    RunIdle();
+    ExpectCameraAt(Browser().camera(), kElsewhere);  // restored once
+}
+
 TEST_F(ViewpointTest, RememberViewStartsTheScriptAndTogglesTheLocalOverlay) {
     StandIn(dir.file("interp"));
     OpenAppSettings()->setValue(kSettingScriptsFolder, QString::fromStdString(dir.file("s")));

@@ -241,8 +241,8 @@ TEST_F(InstalledProgram,
         << ColoursOf(display.Name(), id) << " colours";
 
     Keep(display.Name(), "installed-world");
-    // File > Open Url (the third item); in the dialog OK has the focus first,
-    // as in its template: Tab to the address, type it, OK.
+    // File > Open Url (the third item); the dialog opens with the focus in
+    // the address field, its text selected: type the address, OK.
     const QString url = "http://127.0.0.1:17480/plat/mp3.wrl";
     // A click on File opens the menu; the keys after it go to the open menu
     // (a shortcut would wait for the window to count as active).
@@ -252,7 +252,6 @@ TEST_F(InstalledProgram,
         XdoTool({"search", "--sync", "--onlyvisible", "--name", "^Open an Internet VRML Url$"});
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(XdoTool({"windowfocus", "--sync", dialog->section('\n', 0, 0)}));
-    ASSERT_TRUE(XdoTool({"key", "Tab"}));
     ASSERT_TRUE(XdoTool({"type", "--delay", "20", url}));
     ASSERT_TRUE(XdoTool({"key", "Return"}));
     const std::string history = home + "/.local/share/Quorvane/history.txt";

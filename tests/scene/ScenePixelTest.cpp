@@ -46,7 +46,10 @@ class ScenePixelTest : public qvtest::SceneFixture {
 
     std::string shipped(const char* image) const { return FindBinFile(view.GetBinFolder(), image); }
 
+    // The picture once everything added has its images (fetched apart from
+    // the command that added it).
     QImage draw() {
+        qvtest::waitUntil([&] { return !control().GetBrowser()->isBusy(); });
         qvtest::runFor(80);
         return control().GrabPixels().convertToFormat(QImage::Format_RGB32);
     }

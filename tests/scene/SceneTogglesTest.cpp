@@ -132,7 +132,7 @@ TEST_F(SceneTogglesTest, OverrideFilesReplaceTheGeneratedTextUpToAZeroByte) {
     }
 }
 
-TEST_F(SceneTogglesTest, AnEmptyOrUnreadableLightFileIsHandledAsTheSpecSays) {
+TEST_F(SceneTogglesTest, AnEmptyLightFileAddsAnEmptyTextAndAnUnreadableOneTheGeneratedLight) {
     ASSERT_TRUE(load(kTenBySix));
     dir.write("bin/light.wrl", "");
     run(ID_POINT_LIGHT);

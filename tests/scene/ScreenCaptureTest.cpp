@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSettings>
@@ -154,11 +155,49 @@ TEST_F(ScreenCaptureTest, RecordingWritesAFileForEachNewFrameUntilToggledOff) {
     }
     EXPECT_EQ(FileCount(), 3);
     EXPECT_TRUE(Exists(File(1003)));
+    // The status bar counts the files and their size as they are written.
+    const long long bytes = 3 * QFileInfo(QString::fromStdString(File(1003))).size();
+    ASSERT_FALSE(frame.statusTexts.empty());
+    EXPECT_EQ(
+        frame.statusTexts.back(),
+        "VCR Record: 3 files, " + QString::number(bytes / 1048576.0, 'f', 1).toStdString() + " MB");
 
     router.Execute(ID_VCR_RECORD);
     EXPECT_EQ(g_bVcrRecord, 0);
     UpdatePass();
     EXPECT_EQ(FileCount(), 3);
+}
+
+TEST_F(ScreenCaptureTest, ACaptureNeverReplacesAFileOfAnEarlierRun) {
+    if (!Start(Control::Windowed)) {
+        GTEST_SKIP() << "no OpenGL";
+    }
+    ASSERT_TRUE(LoadWorld("box.wrl", kRedBox));
+    for (int n : {1001, 1002, 1004}) {
+        dir.write(File(n).substr(dir.path().size() + 1), "an earlier picture");
+    }
+    router.Execute(ID_CAPTURE_SCREEN);
+    router.Execute(ID_CAPTURE_SCREEN);
+    EXPECT_EQ(g_nCaptureCount, 1005);  // the free numbers, in order
+    for (int n : {1001, 1002, 1004}) {
+        EXPECT_EQ(qvtest::readFile(File(n)), "an earlier picture") << n;
+    }
+    EXPECT_EQ(qvtest::readFile(File(1003)).substr(0, 2), "BM");
+    EXPECT_EQ(qvtest::readFile(File(1005)).substr(0, 2), "BM");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ScreenCaptureTest, RecordingStopsWithAMessageWhenTheDiskIsNearlyFull) {
+    ASSERT_TRUE(Start(Control::Headless));
+    // More free space asked for than any disk has.
+    OpenAppSettings()->setValue(kSettingMinFreeMegabytes, 1000000000000LL);
+    router.Execute(ID_VCR_RECORD);
+    UpdatePass();
+    EXPECT_EQ(g_bVcrRecord, 0);
+    EXPECT_EQ(g_nCaptureCount, 1000);  // nothing taken
+    ASSERT_EQ(frame.statusTexts.size(), 1u);
+    EXPECT_EQ(frame.statusTexts[0],
+              "VCR Record stopped: less than 1000000000000 MB free in " + folder);
 }
 
 TEST_F(ScreenCaptureTest, VcrRecordFlipsTheFlagEvenWithoutAControl) {

@@ -107,6 +107,9 @@ DEF S Script {
       mat.diffuseColor.g = 0.5;              // a component written back
       moved.set_translation = new SFVec3f(4, moved.translation_changed.y, 6);
       holder.addChildren = new MFNode(new SFNode('DEF Added Transform { translation 7 7 7 }'));
+      var gone = new SFNode('DEF Gone Group {}');    // sent again before the engine looks
+      holder.addChildren = new MFNode(new SFNode('DEF Second Group {}'), gone);
+      holder.removeChildren = new MFNode(gone);
     }"
 }
 DEF Copy Transform {}
@@ -120,8 +123,9 @@ DEF Sloppy Script {
     EXPECT_EQ(colour("Mat"), SbColor(1, 0.5f, 0));
     EXPECT_EQ(translation("Moved"), SbVec3f(4, 2, 6));
     auto* holder = node<SoVRMLGroup>("Holder");
-    ASSERT_EQ(holder->children.getNum(), 1);
+    ASSERT_EQ(holder->children.getNum(), 2);
     EXPECT_EQ(holder->children[0], node("Added"));
+    EXPECT_EQ(holder->children[1], node("Second"));
     EXPECT_EQ(translation("Added"), SbVec3f(7, 7, 7));
     // Without directOutput TRUE the write happens, and the author is told once.
     EXPECT_EQ(node<SoVRMLTransform>("Moved")->scale.getValue(), SbVec3f(2, 2, 2));

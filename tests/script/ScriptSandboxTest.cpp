@@ -3,9 +3,16 @@
 // leaving the world shuts every script down. The world goes on meanwhile.
 #include <gtest/gtest.h>
 
+#include <Inventor/VRMLnodes/SoVRMLGroup.h>
+#include <Inventor/VRMLnodes/SoVRMLIndexedFaceSet.h>
+#include <Inventor/VRMLnodes/SoVRMLIndexedLineSet.h>
+
 #include "ScriptFixture.h"
+#include "support/EngineWalk.h"
 #include "support/EventLoop.h"
 #include "support/HttpTestServer.h"
+#include "support/Images.h"
+#include "vrml/load/TextureStore.h"
 
 using Kind = vrml::BrowserEvent::Kind;
 
@@ -157,6 +164,7 @@ Script { url "javascript: function initialize() { null.x = 1; }" }
 TEST_F(ScriptSandboxTest, AScriptOfAWebWorldReachesNoLocalFile) {
     const std::string secret = dir.write("secret.js", "function initialize() { leaked = 1; }");
     const std::string local = dir.write("local.wrl", "#VRML V2.0 utf8\nDEF Local Transform {}");
+    const std::string picture = dir.write("local.png", qvtest::pngBytes(qRgb(255, 0, 0), 8));
     qvtest::HttpTestServer server;
     server.on("/web.wrl", {200, "model/vrml",
                            R"(#VRML V2.0 utf8
@@ -175,6 +183,8 @@ DEF Prober Script {
                                local + R"('), holder, 'addChildren');
       Browser.loadURL(new MFString('file://)" +
                                local + R"('), new MFString());
+      Browser.createVrmlFromString('Shape { appearance Appearance { texture ImageTexture { url \"file://)" +
+                               picture + R"(\" } } geometry Box { } }');
     }"
 }
 )"});
@@ -183,9 +193,78 @@ DEF Prober Script {
     EXPECT_EQ(said(Kind::Message, "reach: undefined undefined undefined undefined undefined"), 1);
     EXPECT_TRUE(warned("Script FromFile: switched off: file://" + secret +
                        ": a world from the web may not read local files"));
-    EXPECT_EQ(said(Kind::Warning, "a world from the web may not read local files"), 3);
+    EXPECT_EQ(said(Kind::Warning, "a world from the web may not read local files"), 4);
     EXPECT_EQ(node("Local"), nullptr);
+    EXPECT_FALSE(vrml::TextureStore::instance().has("file://" + picture));
     EXPECT_EQ(browser->url(), server.url("/web.wrl"));
+}
+
+// Three scripts share one .js file, and each makes nodes of the same file
+// twice: one fetch each, for the world. What they fetch counts in the
+// world's budget of bytes with everything else.
+TEST_F(ScriptSandboxTest, AScriptsFilesComeOnceForTheWorldAndWithinItsBudget) {
+    vrml::BrowserSettings settings;
+    settings.fetch.maxBytes = 4 * 1024 * 1024;
+    settings.maxWorldBytes = 2 * 1024 * 1024;
+    make(settings);
+    qvtest::HttpTestServer server;
+    server.on("/w/make.js", {200, "application/javascript", R"(
+function initialize() {
+  Browser.createVrmlFromURL(new MFString('part.wrl'), holder, 'addChildren');
+  Browser.createVrmlFromURL(new MFString('part.wrl'), holder, 'addChildren');
+})"});
+    server.on("/w/part.wrl", {200, "model/vrml", "#VRML V2.0 utf8\nShape { geometry Box { } }"});
+    server.onStream("/w/big.wrl", qvtest::HttpStream{"#VRML V2.0 utf8\n", 3 * 1024 * 1024});
+    std::string scripts;
+    for (int i = 0; i < 3; ++i) {
+        scripts += "Script { directOutput TRUE field SFNode holder USE Holder url \"make.js\" }\n";
+    }
+    server.on("/w/world.wrl", {200, "model/vrml", R"(#VRML V2.0 utf8
+DEF Holder Group {}
+)" + scripts + R"(
+Script { directOutput TRUE field SFNode holder USE Holder
+  url "javascript: function initialize() {
+    Browser.createVrmlFromURL(new MFString('big.wrl'), holder, 'addChildren'); }" }
+)"});
+    ASSERT_TRUE(load(server.url("/w/world.wrl")));
+    auto* holder = node<SoVRMLGroup>("Holder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(qvtest::waitUntil([&] { return holder->children.getNum() == 6; }, 5000))
+        << holder->children.getNum();
+    EXPECT_EQ(server.requestCount("/w/make.js"), 1);
+    EXPECT_EQ(server.requestCount("/w/part.wrl"), 1);
+    EXPECT_TRUE(qvtest::waitUntil(
+        [&] { return warned("the world's files together are larger than 2 MB"); }, 5000));
+    EXPECT_EQ(holder->children.getNum(), 6);
+
+    ASSERT_TRUE(load(server.url("/w/world.wrl")));  // another world fetches anew
+    EXPECT_TRUE(qvtest::waitUntil([&] { return server.requestCount("/w/part.wrl") == 2; }, 5000));
+    EXPECT_EQ(server.requestCount("/w/make.js"), 2);
+}
+
+// What a script writes into geometry, directly or through a ROUTE, is mended
+// as it is written: the faces and lines that name points no longer there
+// are gone before the engine draws, picks or measures.
+TEST_F(ScriptSandboxTest, GeometryAScriptChangesIsMendedAsItChanges) {
+    ASSERT_TRUE(load(world("geometry.wrl", R"(
+Shape { geometry DEF Faces IndexedFaceSet {
+  coord DEF FacePoints Coordinate { point [ 0 0 0, 1 0 0, 1 1 0 ] } coordIndex [ 0 1 2 ] } }
+Shape { geometry DEF Lines IndexedLineSet {
+  coord DEF LinePoints Coordinate { point [ 0 0 0, 1 0 0, 1 1 0 ] } coordIndex [ 0 1 -1 1 2 ] } }
+DEF S Script {
+  directOutput TRUE
+  field SFNode points USE FacePoints
+  eventOut MFVec3f fewer
+  url "javascript: function initialize() {
+    points.point = new MFVec3f(new SFVec3f(0, 0, 0), new SFVec3f(1, 0, 0));
+    fewer = new MFVec3f(new SFVec3f(0, 0, 0), new SFVec3f(1, 0, 0));
+  }"
+}
+ROUTE S.fewer TO LinePoints.set_point
+)")));
+    EXPECT_EQ(node<SoVRMLIndexedFaceSet>("Faces")->coordIndex.getNum(), 0);
+    EXPECT_EQ(node<SoVRMLIndexedLineSet>("Lines")->coordIndex.getNum(), 3);
+    EXPECT_EQ(qvtest::walkPrimitives(browser->renderRoot()), 1u);  // the first line
 }
 
 TEST_F(ScriptSandboxTest, LeavingTheWorldShutsItsScriptsDown) {

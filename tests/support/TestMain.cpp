@@ -9,13 +9,22 @@
 #include <QApplication>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <string>
 
 #include "support/UserFolders.h"
 
 // The sanitizers' settings, the same whether the program runs under make,
 // ctest or alone, and handed on to the programs the tests start.
-#define QV_ASAN_OPTIONS "detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+// intercept_tls_get_addr=0: this compiler's runtime takes some blocks of
+// thread-local data of libraries loaded later (the OpenGL driver's) for
+// blocks of an old C library layout, now and then, and reads a wrong range
+// from them; the leak checker at exit then crashes. Those blocks belong to
+// system libraries whose leaks are suppressed anyway.
+#define QV_NO_TLS_INTERCEPT "intercept_tls_get_addr=0"
+#define QV_ASAN_OPTIONS \
+    "detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:" QV_NO_TLS_INTERCEPT
 #define QV_LSAN_OPTIONS "suppressions=" QV_SOURCE_DIR "/tools/lsan.supp:print_suppressions=0"
 #define QV_UBSAN_OPTIONS "print_stacktrace=1:halt_on_error=1"
 
@@ -32,6 +41,11 @@ extern "C" const char* __ubsan_default_options() {
 namespace {
 
 void handSanitizerOptionsOn() {
+    // Options given in the environment override only the flags they name.
+    const char* given = std::getenv("ASAN_OPTIONS");
+    if (given != nullptr && std::strstr(given, "intercept_tls_get_addr") == nullptr) {
+        setenv("ASAN_OPTIONS", (std::string(given) + ":" QV_NO_TLS_INTERCEPT).c_str(), 1);
+    }
     setenv("ASAN_OPTIONS", QV_ASAN_OPTIONS, 0);
     setenv("LSAN_OPTIONS", QV_LSAN_OPTIONS, 0);
     setenv("UBSAN_OPTIONS", QV_UBSAN_OPTIONS, 0);
@@ -59,6 +73,9 @@ bool ranNothingAsked() {
 int main(int argc, char** argv) {
     qvtest::IsolateHome();
     handSanitizerOptionsOn();
+    // Each test has a fresh home, so the driver's shader cache on disk would
+    // only ever be written: time and a thread of its own at exit, for nothing.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     const char* display = std::getenv("DISPLAY");
     if ((display == nullptr || *display == '\0') && std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -21,10 +21,17 @@ TEST(BrowserConfig, SettingsOverrideTheDefaultsAndNonsenseIsIgnored) {
         settings->setValue(kSettingStallTimeout, 3);
         settings->setValue(kSettingMaxRedirects, "many");
         settings->setValue(kSettingTotalTimeout, -5);
+        settings->setValue(kSettingWorldBytes, 64);
+        settings->setValue(kSettingMaxNodes, 5000);
+        settings->setValue(kSettingMaxInlines, 0);
         settings->setValue(kSettingRunScripts, false);
         settings->setValue(kSettingScriptMegabytes, 64);
     }
     const vrml::BrowserSettings read = BrowserSettingsFromConfig();
+    EXPECT_EQ(read.maxWorldBytes, 64 * 1024 * 1024);
+    EXPECT_EQ(read.maxNodes, 5000);
+    EXPECT_EQ(read.maxInlines, defaults.maxInlines);
+    EXPECT_EQ(read.maxTriangles, defaults.maxTriangles);
     EXPECT_FALSE(read.scripts.enabled);
     EXPECT_EQ(read.scripts.memoryBytes, 64u * 1024 * 1024);
     EXPECT_TRUE(defaults.scripts.enabled);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 
 #include "support/EventLoop.h"
 #include "support/StandIn.h"
@@ -53,8 +54,9 @@ TEST(StartDetached, HostileTextReachesTheScriptAsTextAndNothingWaits) {
     EXPECT_LT(std::chrono::steady_clock::now() - start,
               std::chrono::seconds(3));  // the script sleeps 5
     ASSERT_TRUE(qvtest::waitUntil([&] { return QFile::exists(QString::fromStdString(out)); }));
-    std::vector<std::string> expected = SplitCommandLine(line);
-    expected.erase(expected.begin());
+    const std::vector<std::string> expected = {
+        "-myViewpoint=a;touch",   dir.file("pwned"), "-myURL=$(touch",
+        dir.file("pwned2") + ")", "q\"uote",         "line\nfeed"};
     EXPECT_EQ(qvtest::readArguments(out), expected);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("pwned"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("pwned2"))));
@@ -85,7 +87,22 @@ TEST(StartDetached, TheScriptHasItsOwnSessionNoInputAndDefaultSignals) {
 TEST(StartDetached, AMissingProgramIsAFailedStart) {
     EXPECT_FALSE(StartDetached("no-such-interpreter-here", "no-such-interpreter-here x.pl"));
     EXPECT_FALSE(StartDetached("/nonexistent/perl", "/nonexistent/perl x.pl"));
-    EXPECT_FALSE(FindProgram("sh").empty());
+}
+
+TEST(FindProgram, TakesTheFirstExecutableOfThatNameOnThePath) {
+    qvtest::TempDir dir;
+    const std::string plain = dir.write("a/tool", "not a program");
+    const std::string first = dir.write("b/tool", "#!/bin/sh\n");
+    const std::string second = dir.write("c/tool", "#!/bin/sh\n");
+    ::chmod(first.c_str(), 0755);
+    ::chmod(second.c_str(), 0755);
+    const std::string oldPath = std::getenv("PATH");
+    setenv("PATH", (dir.file("a") + ":" + dir.file("b") + ":" + dir.file("c")).c_str(), 1);
+    EXPECT_EQ(FindProgram("tool"), first);  // not the file that cannot run
+    EXPECT_EQ(FindProgram("other"), "");
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(FindProgram(second), second);  // a path is taken as it is
+    EXPECT_EQ(FindProgram(plain), "");
 }
 
 }  // namespace

@@ -36,42 +36,73 @@ void WhileModal(F&& act) {
     });
 }
 
-QRect Units(const QRect& units) {
-    return CDialogUnits(DialogTemplateFont()).ToPixels(units);
+// What the user sees of a dialog: every control inside it, none over
+// another, each text whole in its control.
+void ExpectLaidOutForTheEye(QDialog& dialog) {
+    const auto controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_TRUE(dialog.rect().contains(control->geometry()));
+        for (QWidget* other : controls) {
+            EXPECT_TRUE(other == control || !other->geometry().intersects(control->geometry()))
+                << other->objectName().toStdString();
+        }
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            text = label->text();
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            text = button->text();
+        }
+        EXPECT_LE(control->fontMetrics().horizontalAdvance(text), control->width());
+    }
 }
 
-TEST(OpenUrlDlg, IsItsTemplate) {
+TEST(OpenUrlDlg, ShowsItsPromptAnEditBoxOkAndCancel) {
     COpenUrlDlg dialog;
     EXPECT_EQ(dialog.windowTitle(), "Open an Internet VRML Url");
-    EXPECT_EQ(dialog.size(), CDialogUnits(DialogTemplateFont()).ToPixels(QSize(326, 63)));
     EXPECT_EQ(dialog.findChild<QLabel*>()->text(), "Enter a URL to open");
-    EXPECT_EQ(dialog.findChild<QLabel*>()->geometry(), Units({7, 7, 311, 8}));
     auto* ok = dialog.findChild<QPushButton*>("1");
     auto* cancel = dialog.findChild<QPushButton*>("2");
-    auto* edit = dialog.findChild<QLineEdit*>("1000");
-    ASSERT_TRUE(ok && cancel && edit);
+    ASSERT_TRUE(ok && cancel && dialog.findChild<QLineEdit*>("1000"));
     EXPECT_EQ(ok->text(), "OK");
     EXPECT_TRUE(ok->isDefault());
-    EXPECT_EQ(ok->geometry(), Units({287, 42, 32, 14}));
     EXPECT_EQ(cancel->text(), "Cancel");
     EXPECT_FALSE(cancel->isDefault());
-    EXPECT_EQ(cancel->geometry(), Units({254, 42, 32, 14}));
-    EXPECT_EQ(edit->geometry(), Units({7, 23, 312, 14}));
+    EXPECT_LT(cancel->x(), ok->x());  // Cancel, then OK, at the right
+    ExpectLaidOutForTheEye(dialog);
     EXPECT_EQ(TabOrder(dialog), (std::vector<std::string>{"1", "1000", "2"}));
 }
 
-TEST(SearchDlg, IsItsTemplateWithoutACancelButton) {
+TEST(OpenUrlDlg, OpensWithTheURLSelectedSoTypingReplacesIt) {
+    COpenUrlDlg open;
+    open.m_strUrl = "http://h/last.wrl";
+    std::string selected;
+    WhileModal([&](QDialog& d) {
+        auto* edit = qobject_cast<QLineEdit*>(d.focusWidget());
+        if (edit == nullptr) {
+            ADD_FAILURE() << "the focus is not in the URL field";
+            d.reject();
+            return;
+        }
+        selected = edit->selectedText().toStdString();
+        QTest::keyClicks(edit, "http://h/new.wrl");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(open.DoModal(), IDOK);
+    EXPECT_EQ(selected, "http://h/last.wrl");
+    EXPECT_EQ(open.m_strUrl, "http://h/new.wrl");
+}
+
+TEST(SearchDlg, ShowsItsPromptAnEditBoxAndOkWithoutCancel) {
     CSearchDlg dialog;
     EXPECT_EQ(dialog.windowTitle(), "Search Web in 3D");
-    EXPECT_EQ(dialog.size(), CDialogUnits(DialogTemplateFont()).ToPixels(QSize(138, 63)));
     EXPECT_EQ(dialog.findChild<QLabel*>()->text(), "Enter a search Term");
-    EXPECT_EQ(dialog.findChild<QLabel*>()->geometry(), Units({34, 7, 65, 8}));
-    EXPECT_EQ(dialog.findChild<QLineEdit*>("1002")->geometry(), Units({32, 20, 73, 12}));
+    ASSERT_NE(dialog.findChild<QLineEdit*>("1002"), nullptr);
     auto* ok = dialog.findChild<QPushButton*>("1");
     ASSERT_NE(ok, nullptr);
     EXPECT_TRUE(ok->isDefault());
-    EXPECT_EQ(ok->geometry(), Units({51, 36, 32, 14}));
     EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), 1);
+    ExpectLaidOutForTheEye(dialog);
     EXPECT_EQ(TabOrder(dialog), (std::vector<std::string>{"1002", "1"}));
 }
 

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
+#include <QString>
 #include <csignal>
 #include <optional>
 #include <string>
@@ -84,6 +86,55 @@ TEST_F(HistoryFileTest, ReadersSplitByTheRule) {
     ASSERT_EQ(newest.size(), kHistoryWindowSize);
     EXPECT_EQ(newest.front(), "u11");
     EXPECT_EQ(newest.back(), "u30");
+}
+
+TEST_F(HistoryFileTest, TheFileIsSingleByteTextEveryByteOfWhichSurvivesARewrite) {
+    std::string every;  // all bytes but CR and LF
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\r' && b != '\n') {
+            every += static_cast<char>(b);
+        }
+    }
+    dir.write("history.txt", every);
+    EXPECT_EQ(ReadLastHistoryUrl(), QString::fromLatin1(every.data(), every.size()).toStdString());
+    AppendHistoryUrl("next");
+    EXPECT_EQ(Content(), every + "\r\nnext");
+    // A character beyond one byte is written as its UTF-8 escapes.
+    AppendHistoryUrl("http://h/\u65e5\u672c.wrl");
+    EXPECT_EQ(Content(), every + "\r\nnext\r\nhttp://h/%E6%97%A5%E6%9C%AC.wrl");
+}
+
+TEST_F(HistoryFileTest, AnOverlongEntryKeepsItsStart) {
+    const std::string longEntry = "http://h/" + std::string(3 * kHistoryEntryMaxBytes, 'x');
+    dir.write("history.txt", "a\r\n" + longEntry + "\r\nb");
+    const CHistoryWindow window = ReadHistoryWindow(g_strHistoryPath);
+    ASSERT_EQ(window.Places().size(), 3u);
+    EXPECT_EQ(window.Places()[1], longEntry.substr(0, kHistoryEntryMaxBytes));
+    EXPECT_EQ(window.Places()[2], "b");  // the split goes on after the cut
+}
+
+TEST_F(HistoryFileTest, AFileThatIsNotWritableIsKeptAndARewriteKeepsTheMode) {
+    const std::string old = Entries(1, 3);
+    dir.write("history.txt", old);
+    const QString file = QString::fromStdString(g_strHistoryPath);
+    // The mode bits only: what the current user may do depends on who runs.
+    const auto mode = [&] { return QFile::permissions(file) & QFileDevice::Permissions(0x7077); };
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(file, readOnly);
+    try {
+        AppendHistoryUrl("new");
+        ADD_FAILURE() << "no exception";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(std::string(e.what()), "Access to " + g_strHistoryPath + " was denied.");
+    }
+    EXPECT_EQ(Content(), old);
+    EXPECT_EQ(mode(), readOnly);
+
+    const auto ownerAndGroup = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QFile::setPermissions(file, ownerAndGroup);
+    AppendHistoryUrl("new");
+    EXPECT_EQ(Content(), old + "\r\nnew");
+    EXPECT_EQ(mode(), ownerAndGroup);
 }
 
 TEST_F(HistoryFileTest, MissingFileReadsEmpty) {

@@ -28,7 +28,6 @@ TEST(WebAddresses, AreTheirPathsOnTheGivenBase) {
     EXPECT_EQ(SearchUrl(base, ""), base + "/search3d.cgi?action=vrml&stoplimit=40&q=");
     EXPECT_EQ(HomeWorldUrl(base, 1700000000), base + "/vrml/wrl/index.wrl?t=1700000000");
     EXPECT_EQ(HomeWorldUrl(base, -5), base + "/vrml/wrl/index.wrl?t=-5");
-    EXPECT_EQ(HomeWorldUrl(base, 42), HomeWorldUrl(base, 42));  // the same second, the same URL
     EXPECT_EQ(HudWorldUrl(base), base + "/hud.wrl");
 }
 

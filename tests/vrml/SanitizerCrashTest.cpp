@@ -133,6 +133,134 @@ TEST_F(SanitizeCrash, AcceptsAProtoInstanceOfTheRightClass) {
     EXPECT_TRUE(r.warnings.empty()) << r.warnings[0];
 }
 
+// Each USE and each PROTO instance counts again: the engine copies a PROTO's
+// body for each instance and walks a node again for each USE.
+TEST_F(SanitizeCrash, RefusesWorldsThatExpandPastTheLimits) {
+    std::string deepProtos;
+    for (int i = 0; i < 12; ++i) {
+        const std::string inner = i == 0 ? kBox : "P" + std::to_string(i - 1) + " { }";
+        deepProtos += "PROTO P" + std::to_string(i) + " [ ] { " +
+                      repeat("Transform { children ", 1500) + inner + repeat(" }", 1500) + " }\n";
+    }
+    expectRefused(kV2 + deepProtos + "P11 { }\n",
+                  "line 5: PROTO P2 nests deeper than 4000 levels once expanded");
+    std::string doubled = "DEF A0 " + kBox;
+    for (int i = 1; i <= 40; ++i) {
+        const std::string prev = "A" + std::to_string(i - 1);
+        doubled += "DEF A" + std::to_string(i) + " Group { children [ USE " + prev + " USE " +
+                   prev + " ] }\n";
+    }
+    expectRefused(kV2 + doubled,
+                  "world has more than 1000000 nodes once its USEs and PROTO instances are "
+                  "expanded");
+    std::string twice = "PROTO Q0 [ ] { " + kBox + " }\n";
+    for (int i = 1; i <= 25; ++i) {
+        const std::string prev = "Q" + std::to_string(i - 1);
+        twice += "PROTO Q" + std::to_string(i) + " [ ] { Group { children [ " + prev + " { } " +
+                 prev + " { } ] } }\n";
+    }
+    expectRefused(kV2 + twice + "Q25 { }\n",
+                  "world's PROTO instances would have the engine copy more than 250000 nodes");
+}
+
+// Each world passes its limit set to exactly what it needs and is refused at
+// one less.
+TEST_F(SanitizeCrash, CountsExpansionToTheNode) {
+    // Ten levels of Groups each holding the one below twice; each DEF is also
+    // drawn where it stands: 6130 nodes in all.
+    std::string doubled = "DEF A0 " + kBox;
+    for (int i = 1; i <= 10; ++i) {
+        const std::string prev = "A" + std::to_string(i - 1);
+        doubled += "DEF A" + std::to_string(i) + " Group { children [ USE " + prev + " USE " +
+                   prev + " ] }\n";
+    }
+    struct Exact {
+        std::string world;
+        int needs;
+        void (*set)(vrml::SanitizeOptions&, int);
+        const char* refusal;  // at one less
+    };
+    const Exact cases[] = {
+        {doubled, 6130, [](vrml::SanitizeOptions& o, int n) { o.maxNodes = n; },
+         "more than 6129 nodes"},
+        // The body nests 4 levels below the instance, which stands 2 levels deep.
+        {"PROTO P [ ] { Transform { children Transform { children " + kBox +
+             " } } }\nGroup { children [ P { } ] }\n",
+         7, [](vrml::SanitizeOptions& o, int n) { o.maxDepth = n; },
+         "nests deeper than 6 levels once"},
+        // A body of three nodes, copied for R where R is declared and for each
+        // of two instances: nine copies.
+        {"PROTO P [ ] { Group { children [ " + kBox +
+             " ] } }\nPROTO R [ ] { Group { children [ P { } ] } }\n"
+             "Group { children [ P { } P { } ] }\n",
+         9, [](vrml::SanitizeOptions& o, int n) { o.maxProtoCopies = n; },
+         "copy more than 8 nodes"},
+    };
+    for (const Exact& c : cases) {
+        vrml::SanitizeOptions limits;
+        c.set(limits, c.needs);
+        EXPECT_TRUE(vrml::sanitizeVrml(kV2 + c.world, limits).ok) << c.refusal;
+        c.set(limits, c.needs - 1);
+        expectRefused(kV2 + c.world, c.refusal, limits);
+    }
+}
+
+TEST_F(SanitizeCrash, EmptiesAProtoThatDeclaresOnlyProtos) {
+    expectHarmless(kV2 + "PROTO A [ ] { PROTO B [ ] { } } A { } A { }\n",
+                   "PROTO A declares no node, only PROTOs of its own; they were skipped");
+    expectHarmless(kV2 + "PROTO A [ ] { PROTO B [ ] { " + kBox + "} } A { } A { }\n",
+                   "PROTO A declares no node");
+}
+
+// The engine frees an earlier value while its DEF names still point at it.
+TEST_F(SanitizeCrash, KeepsTheLastOfAFieldGivenTwice) {
+    expectHarmless(
+        kV2 + "Group { children [ DEF A Appearance { } ] children Shape { } children USE A }\n",
+        "field children of Group given again; the earlier value skipped");
+    expectHarmless(kV2 +
+                       "PROTO P [ field SFFloat size 1 ] { Transform { children Shape { geometry "
+                       "Cylinder { height IS size } } children TouchSensor { } } }\nP { }\n",
+                   "field children of Transform given again");
+    // A USE between the two values, and one after, of a name the earlier defined.
+    const vrml::SanitizeResult r = vrml::sanitizeVrml(
+        kV2 +
+        "Collision { children [ DEF A Shape { geometry Box { } } ] proxy USE A "
+        "children [ Shape { geometry Sphere { } } ] }\nTransform { children USE A }\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.text.find("Box"), std::string::npos);
+    EXPECT_EQ(r.text.find("USE"), std::string::npos);
+    EXPECT_NE(r.text.find("Sphere"), std::string::npos);
+    EXPECT_TRUE(qvtest::parseWithEngine(r.text, r.version).scene);
+}
+
+TEST_F(SanitizeCrash, GivesANonFiniteNumberItsFieldsDefault) {
+    expectHarmless(kV2 + "Transform { translation 0 nan 0 children " + kBox + "}\n",
+                   "line 2: translation of Transform is not a finite number; its default is used");
+    expectHarmless(kV2 + "Shape { geometry Sphere { radius -Infinity } }\n",
+                   "radius of Sphere is not a finite number");
+    const vrml::SanitizeResult r = vrml::sanitizeVrml(
+        kV2 +
+        "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 INF 0, "
+        "1 1 0 ] } coordIndex [ 0 1 2 ] } }\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.text.find("INF"), std::string::npos);
+    EXPECT_NE(r.text.find("coordIndex"), std::string::npos);
+}
+
+TEST_F(SanitizeCrash, TakesDollarSignsInNames) {
+    const vrml::SanitizeResult r = vrml::sanitizeVrml(
+        kV2 + "PROTO B$x [ field SFVec3f s$z 1 1 1 ] { Transform { scale IS s$z children " + kBox +
+        "} }\nDEF a$ Transform { children B$x { s$z 2 2 2 } }\nDEF $t TimeSensor { }\n"
+        "DEF p$i PositionInterpolator { key [ 0 1 ] keyValue [ 0 0 0 1 1 1 ] }\n"
+        "ROUTE $t.fraction_changed TO p$i.set_fraction\nROUTE p$i.value_changed TO a$.translation\n"
+        "Transform { children USE a$ }\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings[0];
+    const qvtest::EngineParse parsed = qvtest::parseWithEngine(r.text, r.version);
+    EXPECT_TRUE(parsed.scene) << parsed.firstError;
+    EXPECT_FALSE(parsed.emptyBox);
+}
+
 // Random bytes and random VRML words: a reason or a text the engine reads
 // and traverses, never a crash or a hang.
 TEST_F(SanitizeCrash, SurvivesRandomInput) {

@@ -65,6 +65,13 @@ TEST_F(WorldWriterFailureTest, AFailedSaveSaysWhyAndLeavesTheOldFile) {
         {"the folder cannot be written", [] { return std::string("/proc/quorvane-saved.wrl"); },
          false},
         {"the disk is full", [&] { return dir.write("full/saved.wrl", kPrevious); }, true},
+        {"the file is read-only (also for a user who may write anything)",
+         [&] {
+             const std::string path = dir.write("read-only/saved.wrl", kPrevious);
+             QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner);
+             return path;
+         },
+         false},
     };
     for (const auto& c : cases) {
         const std::string path = c.place();
@@ -88,6 +95,9 @@ TEST_F(WorldWriterFailureTest, AFailedSaveSaysWhyAndLeavesTheOldFile) {
         EXPECT_EQ(filesIn(folderPath), filesBefore) << c.what;
     }
     EXPECT_TRUE(QFileInfo(QString::fromStdString(dir.file("taken"))).isDir());
+    EXPECT_EQ(QFile::permissions(QString::fromStdString(dir.file("read-only/saved.wrl"))) &
+                  QFileDevice::Permissions(0x7077),
+              QFileDevice::ReadOwner);
 }
 
 TEST_F(WorldWriterFailureTest, AVrml1WorldWithAddedNodesIsNotSaved) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "vrml/fetch/BoundedBuffer.h"
 #include "vrml/fetch/FetchReason.h"
 
 namespace vrml {
@@ -38,20 +39,30 @@ Format detect(const QByteArray& data) {
     return isBzip2At(data, 0) ? Format::Bzip2 : Format::Plain;
 }
 
-// Output collected chunk by chunk, refused once it passes the limit.
+// Output collected chunk by chunk, refused once it would pass a limit.
 class Sink {
   public:
-    explicit Sink(std::int64_t maxBytes) : max_(maxBytes) {}
+    Sink(std::int64_t maxBytes, std::shared_ptr<ByteBudget> budget)
+        : out_(maxBytes, budget), budget_(std::move(budget)), max_(maxBytes) {}
     char* buffer() { return buf_; }
-    bool take(std::size_t produced) {
-        out_.append(buf_, static_cast<qsizetype>(produced));
-        return out_.size() <= max_;
+    // The reason why the output cannot take what was produced, or empty.
+    std::string take(std::size_t produced) {
+        switch (out_.append(buf_, static_cast<qsizetype>(produced))) {
+            case BoundedBuffer::Append::Ok:
+                return {};
+            case BoundedBuffer::Append::TooLarge:
+                return tooLargeReason(max_);
+            case BoundedBuffer::Append::OverBudget:
+                return budget_->exceededReason();
+        }
+        return {};
     }
-    QByteArray& out() { return out_; }
+    QByteArray release() { return out_.release(); }
 
   private:
+    BoundedBuffer out_;
+    std::shared_ptr<ByteBudget> budget_;
     std::int64_t max_;
-    QByteArray out_;
     char buf_[kChunk];
 };
 
@@ -68,7 +79,7 @@ bool fail(std::string* error, std::string reason) {
 
 // Inflates every gzip member; bytes after the last member that do not start
 // another one are ignored, as gzip itself does.
-bool gunzip(const QByteArray& in, Sink& sink, std::int64_t maxBytes, std::string* error) {
+bool gunzip(const QByteArray& in, Sink& sink, std::string* error) {
     z_stream zs{};
     if (inflateInit2(&zs, 15 + 16) != Z_OK) {
         return fail(error, kDamagedGzip);
@@ -85,9 +96,10 @@ bool gunzip(const QByteArray& in, Sink& sink, std::int64_t maxBytes, std::string
         zs.next_out = reinterpret_cast<Bytef*>(sink.buffer());
         zs.avail_out = kChunk;
         ret = inflate(&zs, Z_NO_FLUSH);
-        if (!sink.take(kChunk - zs.avail_out)) {
-            reason = tooLargeReason(maxBytes);
-        } else if (ret == Z_STREAM_END) {
+        if (reason = sink.take(kChunk - zs.avail_out); !reason.empty()) {
+            break;
+        }
+        if (ret == Z_STREAM_END) {
             const qsizetype next = offset - zs.avail_in;
             if (!isGzipAt(in, next)) {
                 break;
@@ -103,7 +115,7 @@ bool gunzip(const QByteArray& in, Sink& sink, std::int64_t maxBytes, std::string
     return reason.empty() || fail(error, reason);
 }
 
-bool bunzip2(const QByteArray& in, Sink& sink, std::int64_t maxBytes, std::string* error) {
+bool bunzip2(const QByteArray& in, Sink& sink, std::string* error) {
     bz_stream bs{};
     if (BZ2_bzDecompressInit(&bs, 0, 0) != BZ_OK) {
         return fail(error, kDamagedBzip2);
@@ -120,9 +132,10 @@ bool bunzip2(const QByteArray& in, Sink& sink, std::int64_t maxBytes, std::strin
         bs.avail_out = kChunk;
         const int ret = BZ2_bzDecompress(&bs);
         const std::size_t produced = kChunk - bs.avail_out;
-        if (!sink.take(produced)) {
-            reason = tooLargeReason(maxBytes);
-        } else if (ret == BZ_STREAM_END) {
+        if (reason = sink.take(produced); !reason.empty()) {
+            break;
+        }
+        if (ret == BZ_STREAM_END) {
             if (!isBzip2At(in, offset - bs.avail_in)) {
                 break;
             }
@@ -145,16 +158,21 @@ bool bunzip2(const QByteArray& in, Sink& sink, std::int64_t maxBytes, std::strin
 
 }  // namespace
 
-bool decompressIfNeeded(QByteArray& data, std::int64_t maxBytes, std::string* error) {
+bool decompressIfNeeded(QByteArray& data, std::int64_t maxBytes, std::string* error,
+                        const std::shared_ptr<ByteBudget>& budget) {
     const Format format = detect(data);
     if (format == Format::Plain) {
         return data.size() <= maxBytes || fail(error, tooLargeReason(maxBytes));
     }
-    auto sink = std::make_unique<Sink>(maxBytes);
-    const bool ok = format == Format::Gzip ? gunzip(data, *sink, maxBytes, error)
-                                           : bunzip2(data, *sink, maxBytes, error);
+    auto sink = std::make_unique<Sink>(maxBytes, budget);
+    const bool ok =
+        format == Format::Gzip ? gunzip(data, *sink, error) : bunzip2(data, *sink, error);
     if (ok) {
-        data = std::move(sink->out());
+        const qsizetype compressed = data.size();
+        data = sink->release();
+        if (budget) {
+            budget->giveBack(compressed);
+        }
     }
     return ok;
 }

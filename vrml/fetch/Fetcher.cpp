@@ -33,11 +33,20 @@ FetchResult failure(const std::string& address, const std::string& reason, int s
     return r;
 }
 
-// Undoes gzip or bzip2 compression; a failure keeps the address and status.
-FetchResult decompressed(FetchResult r, std::int64_t maxBytes) {
+// Undoes gzip or bzip2 compression, twice for a compressed file sent
+// compressed; a failure keeps the address and status.
+FetchResult decompressed(FetchResult r, std::int64_t maxBytes,
+                         const std::shared_ptr<ByteBudget>& budget) {
     std::string reason;
-    if (!decompressIfNeeded(r.data, maxBytes, &reason)) {
-        return failure(r.address, reason, r.httpStatus);
+    for (int layer = 0; layer < 2; ++layer) {
+        const qsizetype before = r.data.size();
+        const char* const first = r.data.constData();
+        if (!decompressIfNeeded(r.data, maxBytes, &reason, budget)) {
+            return failure(r.address, reason, r.httpStatus);
+        }
+        if (r.data.size() == before && r.data.constData() == first) {
+            break;  // it was not compressed
+        }
     }
     return r;
 }
@@ -55,17 +64,21 @@ bool readPath(const std::string& path, std::int64_t maxBytes, QByteArray* data, 
 }
 
 FetchResult readLocal(const std::string& address, const std::string& path, std::int64_t maxBytes,
-                      const std::atomic<bool>& cancelled) {
+                      const std::atomic<bool>& cancelled,
+                      const std::shared_ptr<ByteBudget>& budget) {
     FetchResult r;
     std::string reason;
     if (!readPath(path, maxBytes, &r.data, &reason, cancelled)) {
         return failure(address, reason);
     }
+    if (budget && !budget->take(r.data.size())) {
+        return failure(address, budget->exceededReason());
+    }
     r.ok = true;
     r.address = address;
     r.finalAddress = address;
     r.contentType = localContentType(path);
-    return decompressed(std::move(r), maxBytes);
+    return decompressed(std::move(r), maxBytes, budget);
 }
 
 FetchResult fromOutcome(const std::string& address, HttpOutcome outcome) {
@@ -91,6 +104,7 @@ struct Fetcher::Job {
     Done done;
     Progress progress;
     std::unique_ptr<HttpTransfer> transfer;
+    std::shared_ptr<ByteBudget> budget;
     Cancelled cancelled = std::make_shared<std::atomic<bool>>(false);
 };
 
@@ -163,12 +177,14 @@ void Fetcher::useCache() {
     cache->setMaximumCacheSize(limits_.cacheMaxBytes);
 }
 
-Fetcher::Id Fetcher::fetch(const std::string& address, Done done, Progress progress) {
+Fetcher::Id Fetcher::fetch(const std::string& address, Done done, Progress progress,
+                           std::shared_ptr<ByteBudget> budget) {
     const Id id = nextId_++;
     auto job = std::make_unique<Job>();
     job->address = address;
     job->done = std::move(done);
     job->progress = std::move(progress);
+    job->budget = std::move(budget);
     jobs_.emplace(id, std::move(job));
     if (address.empty()) {
         failLater(id, kNoAddress);
@@ -185,10 +201,11 @@ Fetcher::Id Fetcher::fetch(const std::string& address, Done done, Progress progr
 void Fetcher::startLocal(Id id, const std::string& path) {
     const Job& job = *find(id);
     const std::int64_t maxBytes = limits_.maxBytes;
-    Mailbox::runInBackground(mailbox_, id,
-                             [address = job.address, path, maxBytes, cancelled = job.cancelled] {
-                                 return readLocal(address, path, maxBytes, *cancelled);
-                             });
+    Mailbox::runInBackground(
+        mailbox_, id,
+        [address = job.address, path, maxBytes, cancelled = job.cancelled, budget = job.budget] {
+            return readLocal(address, path, maxBytes, *cancelled, budget);
+        });
 }
 
 void Fetcher::startHttp(Id id, const std::string& address) {
@@ -211,7 +228,8 @@ void Fetcher::startHttp(Id id, const std::string& address) {
             Qt::QueuedConnection);
     };
     Job& job = *find(id);
-    job.transfer = std::make_unique<HttpTransfer>(network_, limits_, onProgress, onFinished);
+    job.transfer =
+        std::make_unique<HttpTransfer>(network_, limits_, job.budget, onProgress, onFinished);
     job.transfer->start(url);
 }
 
@@ -233,10 +251,11 @@ void Fetcher::httpFinished(Id id, HttpOutcome outcome) {
         deliver(id, std::move(result));
         return;
     }
-    Mailbox::runInBackground(mailbox_, id,
-                             [r = std::move(result), maxBytes = limits_.maxBytes]() mutable {
-                                 return decompressed(std::move(r), maxBytes);
-                             });
+    Mailbox::runInBackground(
+        mailbox_, id,
+        [r = std::move(result), maxBytes = limits_.maxBytes, budget = job->budget]() mutable {
+            return decompressed(std::move(r), maxBytes, budget);
+        });
 }
 
 // Calls done with nothing of this fetcher touched afterwards: done may

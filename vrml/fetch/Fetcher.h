@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "vrml/fetch/ByteBudget.h"
 #include "vrml/fetch/FetchLimits.h"
 
 class QNetworkAccessManager;
@@ -49,8 +50,10 @@ class Fetcher : public QObject {
     // fragment is ignored). done is called exactly once, always later from
     // the event loop, unless the fetch is cancelled or the fetcher destroyed
     // first. Both callbacks may start and cancel fetches and may destroy the
-    // fetcher. Progress is reported for downloads only.
-    Id fetch(const std::string& address, Done done, Progress progress = {});
+    // fetcher. Progress is reported for downloads only. With a budget, the
+    // bytes fetched and decompressed are taken from it as they come.
+    Id fetch(const std::string& address, Done done, Progress progress = {},
+             std::shared_ptr<ByteBudget> budget = nullptr);
     void cancel(Id id);  // done is never called for a cancelled fetch
     void cancelAll();
     int pending() const;

@@ -24,6 +24,8 @@ constexpr char kTls[] = "secure connection failed";
 constexpr char kUnsupported[] = "unsupported address";
 constexpr char kNetworkDown[] = "no network";
 constexpr qint64 kReportEveryMs = 50;
+// What the network layer reads ahead of us: it waits while this much is unread.
+constexpr qint64 kReadAheadBytes = 1024 * 1024;
 
 bool isRedirectStatus(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -36,11 +38,13 @@ bool isSuccess(int status) {
 }  // namespace
 
 HttpTransfer::HttpTransfer(QNetworkAccessManager* network, const FetchLimits& limits,
-                           Progress progress, Finished finished)
+                           std::shared_ptr<ByteBudget> budget, Progress progress, Finished finished)
     : network_(network),
       limits_(limits),
       progress_(std::move(progress)),
-      finished_(std::move(finished)) {
+      finished_(std::move(finished)),
+      budget_(budget),
+      body_(limits.maxBytes, std::move(budget)) {
     watchdog_.setSingleShot(true);
     deadline_.setSingleShot(true);
     connect(&watchdog_, &QTimer::timeout, this,
@@ -69,13 +73,16 @@ void HttpTransfer::request(const QUrl& url) {
     req.setMaximumRedirectsAllowed(limits_.maxRedirects);
     req.setTransferTimeout(limits_.stallTimeoutMs);
     req.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
-    req.setDecompressedSafetyCheckThreshold(-1);  // the size limit is ours
+    // Compressed answers are undone by the fetcher, within its limits, never
+    // by the network layer, which would decompress a bomb whole first.
+    req.setRawHeader("Accept-Encoding", "identity");
     headersSeen_ = false;
     statusFailure_.clear();
     status_ = 0;
     total_ = -1;
     body_.clear();
     reply_ = network_->get(req);
+    reply_->setReadBufferSize(kReadAheadBytes);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &HttpTransfer::onHeaders);
     connect(reply_, &QNetworkReply::readyRead, this, &HttpTransfer::onData);
     connect(reply_, &QNetworkReply::finished, this, &HttpTransfer::onFinished);
@@ -106,6 +113,9 @@ void HttpTransfer::onHeaders() {
     const QByteArray encoding = reply_->rawHeader("Content-Encoding").trimmed().toLower();
     const bool identity = encoding.isEmpty() || encoding == "identity";
     total_ = length.isValid() && identity ? length.toLongLong() : -1;
+    if (total_ > 0 && body_.expect(total_) == BoundedBuffer::Append::OverBudget) {
+        fail(budget_->exceededReason());
+    }
 }
 
 // Notes an error status; true when the body is wanted. A redirect that
@@ -152,12 +162,18 @@ void HttpTransfer::onData() {
 
 // Moves what arrived into the body; false (and failed) past the size limit.
 bool HttpTransfer::takeData() {
-    body_ += reply_->readAll();
-    if (body_.size() > limits_.maxBytes) {
-        fail(tooLargeReason(limits_.maxBytes));
-        return false;
+    const QByteArray chunk = reply_->readAll();
+    switch (body_.append(chunk.constData(), chunk.size())) {
+        case BoundedBuffer::Append::Ok:
+            return true;
+        case BoundedBuffer::Append::TooLarge:
+            fail(tooLargeReason(limits_.maxBytes));
+            return false;
+        case BoundedBuffer::Append::OverBudget:
+            fail(budget_->exceededReason());
+            return false;
     }
-    return true;
+    return false;
 }
 
 void HttpTransfer::onFinished() {
@@ -247,7 +263,7 @@ void HttpTransfer::succeed() {
     outcome.finalAddress = reply_->url().toString(QUrl::FullyEncoded).toStdString();
     outcome.contentType =
         reply_->header(QNetworkRequest::ContentTypeHeader).toString().toStdString();
-    outcome.body = std::move(body_);
+    outcome.body = body_.release();
     finish(std::move(outcome));
 }
 

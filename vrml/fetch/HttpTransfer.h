@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "vrml/fetch/BoundedBuffer.h"
 #include "vrml/fetch/FetchLimits.h"
 
 class QNetworkAccessManager;
@@ -35,8 +36,9 @@ class HttpTransfer : public QObject {
     using Progress = std::function<void(std::int64_t received, std::int64_t total)>;
     using Finished = std::function<void(HttpOutcome)>;
 
-    HttpTransfer(QNetworkAccessManager* network, const FetchLimits& limits, Progress progress,
-                 Finished finished);
+    // budget: the world's, or null.
+    HttpTransfer(QNetworkAccessManager* network, const FetchLimits& limits,
+                 std::shared_ptr<ByteBudget> budget, Progress progress, Finished finished);
     ~HttpTransfer() override;
 
     void start(const QUrl& url);
@@ -67,7 +69,8 @@ class HttpTransfer : public QObject {
     QTimer watchdog_;  // no answer at all for too long
     QTimer deadline_;  // the whole download took too long
     QElapsedTimer sinceReport_;
-    QByteArray body_;
+    std::shared_ptr<ByteBudget> budget_;
+    BoundedBuffer body_;
     std::int64_t total_ = -1;
     std::int64_t reported_ = -1;
     int status_ = 0;

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "vrml/fetch/Url.h"
+#include "vrml/load/GeometryGuard.h"
 #include "vrml/load/Replacements.h"
 #include "vrml/text/LoadSlices.h"
 
@@ -134,6 +135,8 @@ struct ParseSession {
 
 struct ParseContext {
     std::string address;
+    bool mayReadLocal = true;
+    std::shared_ptr<ByteBudget> budget;
     SoInput* input = nullptr;  // while its text is being read
     ParseSession* session = nullptr;
     std::vector<std::string> messages;
@@ -230,6 +233,8 @@ SoNode* readExternFile(ParseContext& c, const std::string& doc, bool& unreadable
     }
     ParseContext nested;
     nested.address = doc;
+    nested.mayReadLocal = c.mayReadLocal;
+    nested.budget = c.budget;
     nested.session = &session;
     nested.chain = c.chain;
     nested.chain.push_back(doc);
@@ -329,14 +334,32 @@ const std::string& currentParseAddress() {
     return c == nullptr ? none : c->address;
 }
 
+bool currentParseMayReadLocal() {
+    ParseContext* c = current();
+    return c == nullptr || c->mayReadLocal;
+}
+
+std::shared_ptr<ByteBudget> currentParseBudget() {
+    ParseContext* c = current();
+    return c == nullptr ? nullptr : c->budget;
+}
+
+void noteParseWarning(const std::string& text) {
+    if (ParseContext* c = current(); c != nullptr && c->messages.size() < kMaxMessages) {
+        c->messages.push_back(text);
+    }
+}
+
 ParsedDocument parseDocument(std::string text, int version, const std::string& address,
-                             const ExternFiles& externs) {
+                             const ExternFiles& externs, const ParseRules& rules) {
     installMessageHandlers();
     SoProto::setFetchExternProtoCallback(&fetchExternProto, nullptr);
     ParseSession session;
     session.externs = &externs;
     ParseContext context;
     context.address = address;
+    context.mayReadLocal = rules.mayReadLocal;
+    context.budget = rules.budget;
     context.session = &session;
     context.chain.push_back(address);
     ParsedDocument out;
@@ -354,7 +377,16 @@ ParsedDocument parseDocument(std::string text, int version, const std::string& a
         return out;
     }
     out.scene = SceneRef(root);
+    out.check = checkScene(root);
+    for (std::string& w : out.check.warnings) {
+        out.warnings.push_back(std::move(w));
+    }
+    out.check.warnings.clear();
+    for (SoNode* geometry : out.check.geometry) {
+        guardGeometry(geometry);
+    }
     out.resources = collectResources(root, address);
+    out.resources.inlineUses = out.check.inlines;
     return out;
 }
 

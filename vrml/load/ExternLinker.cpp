@@ -65,6 +65,7 @@ struct ExternLinker::Decl {
     bool standIn = false;  // the engine could not be given it after all
     std::string builtIn;   // Chosen: the built-in node its URN names
     std::vector<std::string> dropFields;
+    Expansion expansion;               // Chosen: of the PROTO it names
     std::vector<std::string> reasons;  // why URLs were passed over
     std::string warning;
 
@@ -234,6 +235,7 @@ void ExternLinker::choose(Decl& decl, const Doc& in, const ProtoOutline& proto,
                           const std::string& url) {
     decl.state = Decl::State::Chosen;
     decl.url = url;
+    decl.expansion = proto.expansion;
     std::vector<std::string> warnings;
     for (const InterfaceField& f : decl.outline.fields) {
         const bool there = std::any_of(
@@ -272,17 +274,17 @@ ExternVerdict ExternLinker::verdictFor(const Doc& doc, const ProtoOutline& outli
         v.kind = decl->relink ? ExternVerdict::Kind::Relink : ExternVerdict::Kind::Keep;
         v.url = decl->url;
         v.dropFields = decl->dropFields;
+        v.expansion = decl->expansion;
         return v;
     }
     return v;
 }
 
-std::string ExternLinker::textOf(Doc& doc, std::vector<std::string>* warnings) {
-    const bool secondPass = std::any_of(decls_.begin(), decls_.end(), [&](const auto& d) {
-        return d->doc == doc.address &&
-               (d->state != Decl::State::Chosen || d->standIn || d->relink ||
-                !d->dropFields.empty() || !d->builtIn.empty());
-    });
+// Every document that declares EXTERNPROTOs is read again with the
+// declarations decided: that pass also knows how large their instances are.
+std::string ExternLinker::textOf(Doc& doc, std::vector<std::string>* warnings, std::string* error) {
+    const bool secondPass = std::any_of(decls_.begin(), decls_.end(),
+                                        [&](const auto& d) { return d->doc == doc.address; });
     if (secondPass) {
         SanitizeOptions options = optionsFor(doc.address);
         options.externs = [this, &doc](const ProtoOutline& o) { return verdictFor(doc, o); };
@@ -292,6 +294,9 @@ std::string ExternLinker::textOf(Doc& doc, std::vector<std::string>* warnings) {
                 *warnings = std::move(s.warnings);
             }
             return std::move(s.text);
+        }
+        if (error != nullptr && error->empty()) {
+            *error = doc.address == address_ ? s.error : doc.address + ": " + s.error;
         }
     }
     if (warnings != nullptr) {
@@ -313,13 +318,13 @@ SanitizeOptions ExternLinker::optionsFor(const std::string& address) const {
 
 LinkedTexts ExternLinker::link() {
     LinkedTexts out;
-    out.text = textOf(*docs_.at(address_), &out.warnings);
+    out.text = textOf(*docs_.at(address_), &out.warnings, &out.error);
     for (auto& [address, doc] : docs_) {
         if (address == address_ || doc->state != Doc::State::Ready) {
             continue;
         }
         std::vector<std::string> warnings;
-        out.externs[address] = ExternFile{textOf(*doc, &warnings), doc->first.version};
+        out.externs[address] = ExternFile{textOf(*doc, &warnings, &out.error), doc->first.version};
         for (const std::string& w : warnings) {
             out.warnings.push_back(address + ": " + w);
         }

@@ -20,6 +20,7 @@ struct LinkedTexts {
     std::string text;  // the document's, made safe
     std::vector<std::string> warnings;
     ExternFiles externs;
+    std::string error;  // a document, or a file it needs, over a limit: refused
 };
 
 class ExternLinker {
@@ -54,7 +55,7 @@ class ExternLinker {
     void choose(Decl& decl, const Doc& in, const ProtoOutline& proto, const std::string& url);
     void advanceAll();
     ExternVerdict verdictFor(const Doc& doc, const ProtoOutline& outline) const;
-    std::string textOf(Doc& doc, std::vector<std::string>* warnings);
+    std::string textOf(Doc& doc, std::vector<std::string>* warnings, std::string* error);
     SanitizeOptions optionsFor(const std::string& address) const;
     bool standInFor(const ExternFailure& failure);
 

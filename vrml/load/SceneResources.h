@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "vrml/load/SceneCheck.h"
+
 class SoMFString;
 class SoNode;
 
@@ -17,7 +19,8 @@ using ImageUrls = std::vector<std::string>;
 struct SceneResources {
     std::vector<SoNode*>
         inlines;  // Inlines and WWWInlines in scene order, each once; the scene holds them
-    std::vector<ImageUrls> images;  // absolute addresses, each list once
+    std::vector<ImageUrls> images;      // absolute addresses, each list once
+    std::vector<InlineUse> inlineUses;  // of a parsed document: where each Inline stands
 };
 
 // address: the document the scene was read from; empty leaves URLs as they are.

@@ -10,8 +10,16 @@
 
 #include "vrml/load/InlineNodes.h"
 #include "vrml/load/Replacements.h"
+#include "vrml/text/LoadSlices.h"
 
 namespace vrml {
+namespace {
+
+// Nodes between two looks at the clock: a large world has hundreds of
+// thousands, and its walks are part of its sliced load.
+constexpr int kPauseEvery = 2048;
+
+}  // namespace
 
 SoPath* ScenePlace::newPath() const {
     auto* path = new SoPath(scene_);
@@ -60,6 +68,10 @@ void SceneSearch::run(SoNode* scene, const Found& found) {
 }
 
 void SceneSearch::visit(SoNode* node, const Found& found) {
+    // A load that was cancelled meanwhile still takes its scene in whole.
+    if (++visited_ % kPauseEvery == 0) {
+        betweenSlices();
+    }
     const TypeInfo& info = infoOf(node->getTypeId());
     if (info.kind >= 0) {
         found(static_cast<std::size_t>(info.kind), node, ScenePlace(scene_, indices_));

@@ -1,7 +1,8 @@
 #pragma once
 // Finds the nodes of several types in one walk of a scene, in the order the
 // engine's search finds them (every child of switches and LODs included),
-// each node once, with the path that leads to it when asked.
+// each node once, with the path that leads to it when asked. Within a
+// sliced load the walk lets the event loop run between its slices.
 #include <Inventor/SoType.h>
 
 #include <cstdint>
@@ -52,6 +53,7 @@ class SceneSearch {
     std::unordered_set<SoNode*> walked_;  // groups seen
     std::vector<int> indices_;
     SoNode* scene_ = nullptr;
+    int visited_ = 0;
 };
 
 }  // namespace vrml

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "vrml/fetch/ByteBudget.h"
 #include "vrml/fetch/FetchLimits.h"
 #include "vrml/load/SceneResources.h"
 
@@ -23,15 +24,18 @@ class Fetcher;
 
 class TextureStore : public QObject {
   public:
-    using Done = std::function<void(bool ok, const std::string& error)>;
+    // message: why it failed, or a note on an image that came (scaled down).
+    using Done = std::function<void(bool ok, const std::string& message)>;
 
     static TextureStore& instance();
 
     void setLimits(const FetchLimits& limits);
     // Makes sure the first image of urls that can be had is fetched (each
     // tried in order); done once one is in or all failed. The returned id
-    // can cancel the callback (not the fetch).
-    std::uint64_t request(const ImageUrls& urls, Done done);
+    // can cancel the callback (not the fetch). The image counts in the
+    // budget (of the world that names it) as it arrives and once decoded.
+    std::uint64_t request(const ImageUrls& urls, Done done,
+                          std::shared_ptr<ByteBudget> budget = nullptr);
     void cancel(std::uint64_t id);
     // Drops the images that are in (or failed): the next world fetches anew.
     // Their nodes keep their own copies.
@@ -49,9 +53,10 @@ class TextureStore : public QObject {
     struct Entry;
     struct Waiter;
     static int prequalify(const SbString& url, void* closure, SoVRMLImageTexture* node);
+    static int readImage(const SbString& filename, SbImage* image, void* closure);
     void advance(Waiter w);
-    void deliver(const Waiter& w, const SbImage* image);
-    void fetch(const std::string& address);
+    void deliver(const Waiter& w, Entry* entry);
+    void fetch(const std::string& address, std::shared_ptr<ByteBudget> budget);
     void arrived(const std::string& address, std::unique_ptr<SbImage> image,
                  const std::string& error);
 

@@ -1,7 +1,6 @@
 #include "vrml/load/WorldLoader.h"
 
 #include <Inventor/nodes/SoNode.h>
-#include <Inventor/sensors/SoFieldSensor.h>
 
 #include <QMetaObject>
 #include <QTimer>
@@ -11,8 +10,10 @@
 #include "vrml/fetch/Url.h"
 #include "vrml/load/DocumentParser.h"
 #include "vrml/load/ExternLinker.h"
-#include "vrml/load/InlineNodes.h"
 #include "vrml/load/TextureStore.h"
+#include "vrml/load/WorldLoaderParts.h"
+#include "vrml/load/WorldShare.h"
+#include "vrml/text/ExpansionTally.h"
 #include "vrml/text/LoadSlices.h"
 #include "vrml/text/Sanitizer.h"
 #include "vrml/text/TextFormat.h"
@@ -22,9 +23,6 @@ namespace {
 
 constexpr const char* kHeader = "#VRML V2.0 utf8\n";
 constexpr const char* kTextUnreadable = "The VRML text could not be read: ";
-constexpr const char* kIncludesItself = "Inline %s includes itself; it was skipped";
-constexpr const char* kNestsTooDeep = "Inline %s nests deeper than %s levels; it was skipped";
-constexpr const char* kLocalFromWeb = "Inline %s: a world from the web may not read local files";
 constexpr int kMaxStandInRounds = 8;
 constexpr int kAfterPauseMs = 1;
 constexpr double kPrePassShare = 0.15;  // of a load's progress through its text
@@ -59,44 +57,6 @@ SceneRef::~SceneRef() {
         node_->unref();
     }
 }
-
-// One document on its way in: the file, then its EXTERNPROTO files, then
-// the parse.
-struct WorldLoader::Job {
-    std::string address;  // as asked
-    std::string base;     // where it was found, after redirects: its relative URLs start here
-    std::uint64_t generation = 0;
-    bool resource = false;  // an Inline, not the world itself
-    std::function<void(LoadedDocument, SceneResources)> done;
-    std::string text;
-    int version = 2;
-    std::vector<std::string> warnings;
-    std::unique_ptr<ExternLinker> externs;
-    bool parsed = false;
-    std::size_t bytes = 0;  // of the fetched text
-};
-
-// An Inline of the shown world: what it is inside, and what it shows.
-struct WorldLoader::InlineWatch {
-    WorldLoader* loader = nullptr;
-    std::uint64_t id = 0;
-    SoNode* node = nullptr;         // an Inline or a WWWInline, referenced
-    Referrer from;                  // the document it is in
-    std::vector<std::string> docs;  // the documents its URLs name, tried in order
-    std::size_t tried = 0;          // the one loading or shown
-    std::string shown;              // the document it shows, or is loading
-    std::uint64_t load = 0;         // answers to older loads are dropped
-    bool pending = false;           // counted among the pending resources
-    SoFieldSensor sensor;
-
-    InlineWatch() = default;
-    InlineWatch(const InlineWatch&) = delete;
-    InlineWatch& operator=(const InlineWatch&) = delete;
-    ~InlineWatch() {
-        sensor.detach();
-        node->unref();
-    }
-};
 
 WorldLoader::WorldLoader(const LoadLimits& limits, Events events, QObject* parent)
     : QObject(parent),
@@ -134,13 +94,32 @@ void WorldLoader::load(const std::string& address, std::function<void(LoadedDocu
     auto job = std::make_shared<Job>();
     job->address = address;
     job->generation = ++mainGeneration_;
-    job->done = [this, done = std::move(done)](LoadedDocument doc, SceneResources found) {
+    job->world = std::make_shared<WorldShare>(limits_);
+    job->done = [this, done = std::move(done), world = job->world](LoadedDocument doc,
+                                                                   SceneResources found) {
         parsed_ = doc.scene;
         parsedResources_ = std::move(found);
+        parsedWorld_ = world;
         done(std::move(doc));
     };
     job_ = job;
     startDocument(job);
+}
+
+// The pre-pass within the world's limits.
+SanitizeOptions WorldLoader::limitedOptions() const {
+    SanitizeOptions options;
+    options.maxDepth = limits_.maxNestingDepth;
+    options.maxNodes = static_cast<std::uint64_t>(limits_.maxNodes);
+    options.maxProtoCopies = static_cast<std::uint64_t>(limits_.maxProtoCopies);
+    return options;
+}
+
+ParseRules WorldLoader::rulesFor(const Job& job) const {
+    ParseRules rules;
+    rules.mayReadLocal = !isRemote(job.base);
+    rules.budget = job.world->budget;
+    return rules;
 }
 
 Fetcher& WorldLoader::fetcherFor(const Job& job) {
@@ -164,7 +143,7 @@ void WorldLoader::startDocument(std::shared_ptr<Job> job) {
                 documentFetched(job, r);
             }
         },
-        progress);
+        progress, job->world->budget);
 }
 
 // Runs step later, once the sliced load whose pause this is has ended,
@@ -201,8 +180,7 @@ void WorldLoader::documentFetched(const std::shared_ptr<Job>& job, const FetchRe
         return;
     }
     job->base = r.finalAddress.empty() ? job->address : splitFragment(r.finalAddress).first;
-    SanitizeOptions options;
-    options.maxDepth = limits_.maxNestingDepth;
+    SanitizeOptions options = limitedOptions();
     options.readHeaderless = true;
     const std::string_view bytes(r.data.constData(), static_cast<std::size_t>(r.data.size()));
     job->bytes = bytes.size();
@@ -251,16 +229,18 @@ void WorldLoader::fail(const std::shared_ptr<Job>& job, const std::string& error
 
 void WorldLoader::fetchExternProtos(const std::shared_ptr<Job>& job) {
     for (const std::string& doc : job->externs->wanted()) {
-        fetcherFor(*job).fetch(doc, [this, job, doc](const FetchResult& r) {
-            if (!current(job)) {
-                return;
-            }
-            job->externs->arrived(
-                doc, r.ok,
-                std::string_view(r.data.constData(), static_cast<std::size_t>(r.data.size())),
-                r.error);
-            fetchExternProtos(job);
-        });
+        WorldShare& world = *job->world;
+        world.files.fetch(
+            fetcherFor(*job), doc, world.budget, [this, job, doc](const FetchResult& r) {
+                if (!current(job)) {
+                    return;
+                }
+                job->externs->arrived(
+                    doc, r.ok,
+                    std::string_view(r.data.constData(), static_cast<std::size_t>(r.data.size())),
+                    r.error);
+                fetchExternProtos(job);
+            });
     }
     if (job->externs->settled()) {
         finishJob(job);
@@ -280,14 +260,20 @@ void WorldLoader::finishJob(const std::shared_ptr<Job>& job) {
                             progressFor(job, job->bytes, kPrePassShare, 1.0));
     ParsedDocument parsed;
     if (!job->externs) {
-        parsed = parseDocument(std::move(job->text), job->version, job->base, {});
+        parsed = parseDocument(std::move(job->text), job->version, job->base, {}, rulesFor(*job));
     }
     // What the engine could not be given stands in as an empty PROTO; then
     // the parse is tried again.
     for (int round = 0; job->externs; ++round) {
         LinkedTexts linked = job->externs->link();
         job->warnings = std::move(linked.warnings);
-        parsed = parseDocument(std::move(linked.text), job->version, job->base, linked.externs);
+        if (!linked.error.empty()) {
+            parsed = ParsedDocument{};
+            parsed.error = linked.error;
+            break;
+        }
+        parsed = parseDocument(std::move(linked.text), job->version, job->base, linked.externs,
+                               rulesFor(*job));
         if (parsed.scene || round >= kMaxStandInRounds ||
             !job->externs->standIn(parsed.externFailures)) {
             break;
@@ -301,11 +287,17 @@ void WorldLoader::finishJob(const std::shared_ptr<Job>& job) {
     doc.version = job->version;
     doc.warnings = std::move(job->warnings);
     doc.warnings.insert(doc.warnings.end(), parsed.warnings.begin(), parsed.warnings.end());
+    std::string overLimit;
     if (!parsed.scene) {
         doc.error = couldNotLoad(job->address, parsed.error);
+    } else if (!job->resource &&
+               !job->world->tally.startWorld(job->address, parsed.check, &overLimit)) {
+        doc.error = couldNotLoad(job->address, overLimit);
     } else {
         doc.ok = true;
         doc.scene = parsed.scene;
+        doc.check = std::move(parsed.check);
+        doc.check.geometry.clear();
     }
     if (!job->resource) {
         job_.reset();
@@ -313,225 +305,30 @@ void WorldLoader::finishJob(const std::shared_ptr<Job>& job) {
     job->done(std::move(doc), std::move(parsed.resources));
 }
 
-// --- resources ---------------------------------------------------------
-
-void WorldLoader::cancelResources() {
-    ++resourceGeneration_;
-    for (std::uint64_t id : imageRequests_) {
-        TextureStore::instance().cancel(id);
-    }
-    imageRequests_.clear();
-    inlines_.clear();
-    pending_ = 0;
-    resourceFetcher_->cancelAll();
-}
-
-void WorldLoader::loadResources(SoNode* scene, const std::string& address, std::uint64_t owner) {
-    if (scene == nullptr) {
-        return;
-    }
-    // What a fetched document holds is the web's when it came from the web
-    // (the parse walked it already); a scene the host made is the host's.
-    const bool fetched = parsed_ && parsed_.get() == scene;
-    const SceneResources found =
-        fetched ? std::move(parsedResources_) : collectResources(scene, address);
-    parsed_ = SceneRef();
-    parsedResources_ = {};
-    loadResourcesWithin(found, Referrer{address, {address}, !fetched || !isRemote(address), owner});
-}
-
-void WorldLoader::loadResources(SoNode* scene, const std::string& address, bool mayReadLocal) {
-    if (scene != nullptr) {
-        loadResourcesWithin(collectResources(scene, address),
-                            Referrer{address, {address}, mayReadLocal});
-    }
-}
-
-void WorldLoader::dropResources(std::uint64_t owner) {
-    for (auto it = inlines_.begin(); it != inlines_.end();) {
-        InlineWatch& w = *it->second;
-        if (w.from.owner != owner) {
-            ++it;
-            continue;
-        }
-        const bool wasPending = w.pending;
-        it = inlines_.erase(it);
-        if (wasPending) {
-            resourceDone();
-        }
-    }
-}
-
-void WorldLoader::loadResourcesWithin(const SceneResources& found, const Referrer& from) {
-    for (SoNode* node : found.inlines) {
-        watchInline(node, from);
-    }
-    requestImages(found.images);
-}
-
-std::vector<std::string> WorldLoader::documentsOf(const InlineWatch& watch) const {
-    std::vector<std::string> docs;
-    for (const std::string& ref : inlineUrls(watch.node)) {
-        docs.push_back(splitFragment(resolveAddress(watch.from.address, ref)).first);
-    }
-    return docs;
-}
-
-void WorldLoader::watchInline(SoNode* node, const Referrer& from) {
-    auto watch = std::make_unique<InlineWatch>();
-    watch->loader = this;
-    watch->id = ++lastInlineId_;
-    watch->node = node;
-    node->ref();
-    watch->from = from;
-    if (inlineScene(node) != nullptr) {
-        watch->docs = documentsOf(*watch);
-        watch->shown = watch->docs.empty() ? std::string() : watch->docs.front();
-    }
-    watch->sensor.setFunction(&WorldLoader::inlineUrlChanged);
-    watch->sensor.setData(watch.get());
-    watch->sensor.attach(inlineUrlField(node));
-    InlineWatch& placed = *watch;
-    inlines_.emplace(placed.id, std::move(watch));
-    startInline(placed);
-}
-
-void WorldLoader::inlineUrlChanged(void* data, SoSensor*) {
-    auto* watch = static_cast<InlineWatch*>(data);
-    watch->loader->startInline(*watch);
-}
-
-void WorldLoader::startInline(InlineWatch& watch) {
-    std::vector<std::string> docs = documentsOf(watch);
-    if (docs == watch.docs && (docs.empty() || !watch.shown.empty())) {
-        return;
-    }
-    watch.docs = std::move(docs);
-    watch.tried = 0;
-    ++watch.load;
-    if (watch.docs.empty()) {
-        watch.shown.clear();
-        showInlineScene(watch.node, nullptr, {});
-        return;
-    }
-    tryNextDocument(watch);
-}
-
-// The first document of the list from watch.tried on that may be loaded
-// here; the watch stays pending while one is on its way.
-void WorldLoader::tryNextDocument(InlineWatch& watch) {
-    const std::vector<std::string>& chain = watch.from.chain;
-    for (; watch.tried < watch.docs.size(); ++watch.tried) {
-        const std::string& doc = watch.docs[watch.tried];
-        if (std::find(chain.begin(), chain.end(), doc) != chain.end()) {
-            warn(fillIn(kIncludesItself, {doc}));
-        } else if (!watch.from.mayReadLocal && !isRemote(doc)) {
-            warn(fillIn(kLocalFromWeb, {doc}));
-        } else if (static_cast<int>(chain.size()) > limits_.maxInlineDepth) {
-            warn(fillIn(kNestsTooDeep, {doc, std::to_string(limits_.maxInlineDepth)}));
-        } else {
-            startInlineDocument(watch, doc);
-            return;
-        }
-    }
-    if (watch.pending) {
-        watch.pending = false;
-        resourceDone();
-    }
-}
-
-void WorldLoader::startInlineDocument(InlineWatch& watch, const std::string& doc) {
-    watch.shown = doc;
-    if (!watch.pending) {
-        watch.pending = true;
-        ++pending_;
-    }
-    auto job = std::make_shared<Job>();
-    job->address = doc;
-    job->resource = true;
-    job->generation = resourceGeneration_;
-    job->done = [this, id = watch.id, load = watch.load](LoadedDocument loaded,
-                                                         SceneResources found) {
-        auto it = inlines_.find(id);
-        if (it != inlines_.end() && it->second->load == load) {
-            inlineLoaded(*it->second, std::move(loaded), found);
-        }
-    };
-    startDocument(job);
-}
-
-void WorldLoader::inlineLoaded(InlineWatch& watch, LoadedDocument loaded,
-                               const SceneResources& found) {
-    for (const std::string& w : loaded.warnings) {
-        warn(watch.shown + ": " + w);
-    }
-    if (!loaded.ok) {
-        warn(loaded.error);
-        ++watch.tried;  // the next URL of the list, if any
-        tryNextDocument(watch);
-        return;
-    }
-    Referrer inside{watch.shown, watch.from.chain, !isRemote(watch.shown), watch.from.owner};
-    inside.chain.push_back(watch.shown);
-    showInlineScene(watch.node, loaded.scene.get(), watch.shown);
-    loadResourcesWithin(found, inside);
-    if (events_.inlineArrived) {
-        events_.inlineArrived(loaded.scene.get(), inside.address, inside.mayReadLocal,
-                              inside.owner);
-    }
-    if (events_.changed) {
-        events_.changed();
-    }
-    watch.pending = false;
-    resourceDone();
-}
-
-void WorldLoader::requestImages(const std::vector<ImageUrls>& images) {
-    const std::uint64_t generation = resourceGeneration_;
-    for (const ImageUrls& u : images) {
-        ++pending_;
-        imageRequests_.push_back(TextureStore::instance().request(
-            u, [this, generation](bool ok, const std::string& error) {
-                if (generation != resourceGeneration_) {
-                    return;
-                }
-                if (!ok) {
-                    warn(error);
-                } else if (events_.changed) {
-                    events_.changed();  // a texture node draws it by itself; a Background does not
-                }
-                resourceDone();
-            }));
-    }
-}
-
-void WorldLoader::warn(const std::string& text) {
-    if (events_.warning) {
-        events_.warning(text);
-    }
-}
-
-void WorldLoader::resourceDone() {
-    if (pending_ > 0) {
-        --pending_;
-    }
-    if (pending_ == 0 && events_.finished) {
-        events_.finished();
-    }
-}
-
 LoadedDocument WorldLoader::parseFragment(const std::string& text, const std::string& baseAddress) {
+    return parseText(text, baseAddress, {});
+}
+
+LoadedDocument WorldLoader::parseWorldFragment(const std::string& text,
+                                               const std::string& baseAddress, bool mayReadLocal) {
+    ParseRules rules;
+    rules.mayReadLocal = mayReadLocal;
+    rules.budget = shownWorld_ ? shownWorld_->budget : nullptr;
+    return parseText(text, baseAddress, rules);
+}
+
+LoadedDocument WorldLoader::parseText(const std::string& text, const std::string& baseAddress,
+                                      const ParseRules& rules) {
     LoadedDocument doc;
     doc.address = baseAddress;
     const std::string full = text.rfind("#VRML", 0) == 0 ? text : std::string(kHeader) + text;
-    SanitizeOptions options;
-    options.maxDepth = limits_.maxNestingDepth;
+    SanitizeOptions options = limitedOptions();
     SanitizeResult s = sanitizeVrml(full, options);
     if (!s.ok) {
         doc.error = kTextUnreadable + s.error;
         return doc;
     }
-    ParsedDocument parsed = parseDocument(std::move(s.text), s.version, baseAddress, {});
+    ParsedDocument parsed = parseDocument(std::move(s.text), s.version, baseAddress, {}, rules);
     doc.warnings = std::move(s.warnings);
     doc.warnings.insert(doc.warnings.end(), parsed.warnings.begin(), parsed.warnings.end());
     if (!parsed.scene) {

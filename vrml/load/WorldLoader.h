@@ -11,9 +11,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vrml/load/LoadLimits.h"
+#include "vrml/load/SceneCheck.h"
 #include "vrml/load/SceneResources.h"
 
 class SoNode;
@@ -23,6 +25,9 @@ namespace vrml {
 
 class Fetcher;
 struct FetchResult;
+struct WorldShare;
+struct ParseRules;
+struct SanitizeOptions;
 
 // A parsed scene, held by reference.
 class SceneRef {
@@ -46,6 +51,7 @@ struct LoadedDocument {
     std::string error;    // when !ok, in plain words
     std::vector<std::string> warnings;
     int version = 0;
+    SceneCheck check;  // what the scene adds up to (without its geometry list)
 };
 
 class WorldLoader : public QObject {
@@ -81,13 +87,21 @@ class WorldLoader : public QObject {
     void dropResources(std::uint64_t owner);
     void cancelResources();
     int pendingResources() const;
+    // What the parts of the shown world share (its budget, the files it
+    // fetches once), or null while none is shown.
+    std::shared_ptr<WorldShare> shownWorld() const { return shownWorld_; }
 
     // Text of one or more nodes, with or without a header, parsed at once.
     LoadedDocument parseFragment(const std::string& text, const std::string& baseAddress);
+    // The same for text of the shown world (a script's): it names local
+    // files only when mayReadLocal, and its images count in the world's budget.
+    LoadedDocument parseWorldFragment(const std::string& text, const std::string& baseAddress,
+                                      bool mayReadLocal);
 
   private:
     struct Job;
     struct InlineWatch;
+    struct SharedDoc;
     // The document whose scene holds Inlines: where they resolve, what they
     // are inside, and whether they may name local files.
     struct Referrer {
@@ -96,7 +110,13 @@ class WorldLoader : public QObject {
         bool mayReadLocal = true;
         std::uint64_t owner = 0;
     };
+    // A document that Inlines show, for the owner of the scenes they are in.
+    using DocKey = std::pair<std::uint64_t, std::string>;
     Fetcher& fetcherFor(const Job& job);
+    ParseRules rulesFor(const Job& job) const;
+    SanitizeOptions limitedOptions() const;
+    LoadedDocument parseText(const std::string& text, const std::string& baseAddress,
+                             const ParseRules& rules);
     bool current(const std::shared_ptr<Job>& job) const;
     void startDocument(std::shared_ptr<Job> job);
     void documentFetched(const std::shared_ptr<Job>& job, const FetchResult& r);
@@ -107,14 +127,18 @@ class WorldLoader : public QObject {
     void fetchExternProtos(const std::shared_ptr<Job>& job);
     void finishJob(const std::shared_ptr<Job>& job);
     void loadResourcesWithin(const SceneResources& found, const Referrer& from);
-    void watchInline(SoNode* node, const Referrer& from);
+    void watchInline(SoNode* node, const Referrer& from, const InlineUse& place);
     std::vector<std::string> documentsOf(const InlineWatch& watch) const;
     void startInline(InlineWatch& watch);
     void tryNextDocument(InlineWatch& watch);
-    void startInlineDocument(InlineWatch& watch, const std::string& doc);
-    void inlineLoaded(InlineWatch& watch, LoadedDocument loaded, const SceneResources& found);
+    bool countInline(InlineWatch& watch, const std::string& doc);
+    SharedDoc& sharedDoc(const std::string& doc, const Referrer& from);
+    void docArrived(const DocKey& key, LoadedDocument loaded, const SceneResources& found);
+    bool attach(InlineWatch& watch, SharedDoc& shared);
+    void shown(const std::string& doc, SharedDoc& shared);
+    void inlineDone(InlineWatch& watch);
     static void inlineUrlChanged(void* data, SoSensor* sensor);
-    void requestImages(const std::vector<ImageUrls>& images);
+    void requestImages(const std::vector<ImageUrls>& images, bool mayReadLocal);
     void warn(const std::string& text);
     void resourceDone();
 
@@ -126,10 +150,13 @@ class WorldLoader : public QObject {
     std::uint64_t mainGeneration_ = 0;
     std::uint64_t resourceGeneration_ = 0;
     std::vector<std::uint64_t> imageRequests_;
-    std::map<std::uint64_t, std::unique_ptr<InlineWatch>> inlines_;
+    std::map<std::uint64_t, std::unique_ptr<InlineWatch>> inlines_;  // by id
     std::uint64_t lastInlineId_ = 0;
+    std::map<DocKey, std::unique_ptr<SharedDoc>> docs_;  // what the Inlines show
     SceneRef parsed_;  // the last document delivered, with what its parse found
     SceneResources parsedResources_;
+    std::shared_ptr<WorldShare> parsedWorld_;
+    std::shared_ptr<WorldShare> shownWorld_;  // the world whose resources load
     int pending_ = 0;
 };
 

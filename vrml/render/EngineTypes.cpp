@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "vrml/render/DrawingTypes.h"
+#include "vrml/render/PointNormalFaceSet.h"
 
 namespace vrml {
 
@@ -144,12 +145,15 @@ void installEngineTypes() {
     GlobalPointLight::initClass();
     GlobalSpotLight::initClass();
     TextureAppearance::initClass();
+    BrowserNormal::initClass();
+    PointNormalFaceSet::initClass();
     // Every node of these kinds that the parser makes is one of ours.
     SoType::overrideType(SoVRMLBackground::getClassTypeId(), &create<BoundBackground>);
     SoType::overrideType(SoVRMLFog::getClassTypeId(), &create<BoundFog>);
     SoType::overrideType(SoVRMLPointLight::getClassTypeId(), &create<GlobalPointLight>);
     SoType::overrideType(SoVRMLSpotLight::getClassTypeId(), &create<GlobalSpotLight>);
     SoType::overrideType(SoVRMLAppearance::getClassTypeId(), &create<TextureAppearance>);
+    SoType::overrideType(SoVRMLIndexedFaceSet::getClassTypeId(), &create<PointNormalFaceSet>);
     installDrawingTypes();
 }
 

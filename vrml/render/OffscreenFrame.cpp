@@ -7,6 +7,8 @@
 #include <Inventor/elements/SoGLCacheContextElement.h>
 
 #include <cstdint>
+#include <future>
+#include <memory>
 
 #include "vrml/render/FrameGL.h"
 #include "vrml/render/FrameSource.h"
@@ -51,12 +53,31 @@ struct FramebufferCalls {
     }
 };
 
-// The process's one offscreen context, made when first needed and kept.
+// The process's one offscreen context, made when first needed (or ahead,
+// on a thread of its own: loading and starting the driver takes a while)
+// and kept.
 class OffscreenContext {
   public:
+    static void prepare() {
+        if (!made() && !pending().valid()) {
+            pending() = std::async(std::launch::async, &OffscreenContext::make);
+        }
+    }
+    static void settle() {
+        if (pending().valid()) {
+            instance();
+        }
+    }
     static OffscreenContext& instance() {
-        static OffscreenContext context;
-        return context;
+        std::unique_ptr<OffscreenContext>& context = made();
+        if (!context) {
+            context = pending().valid() ? pending().get() : make();
+            // The engine's own bookkeeping stays on its thread.
+            if (context->error_.empty()) {
+                context->cacheContext_ = SoGLCacheContextElement::getUniqueCacheContext();
+            }
+        }
+        return *context;
     }
     bool ready(std::string* why) const {
         if (!error_.empty() && why != nullptr) {
@@ -65,7 +86,9 @@ class OffscreenContext {
         return error_.empty();
     }
     bool makeCurrent() const {
-        return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+        // The API bound is the calling thread's own.
+        return eglBindAPI(EGL_OPENGL_API) &&
+               eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
     }
     void doneCurrent() const {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -74,6 +97,18 @@ class OffscreenContext {
     std::uint32_t cacheContext() const { return cacheContext_; }
 
   private:
+    static std::unique_ptr<OffscreenContext>& made() {
+        static std::unique_ptr<OffscreenContext> context;
+        return context;
+    }
+    static std::future<std::unique_ptr<OffscreenContext>>& pending() {
+        static std::future<std::unique_ptr<OffscreenContext>> made;
+        return made;
+    }
+    static std::unique_ptr<OffscreenContext> make() {
+        return std::unique_ptr<OffscreenContext>(new OffscreenContext);
+    }
+
     OffscreenContext() {
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -101,7 +136,6 @@ class OffscreenContext {
             error_ = kNoContext;
             return;
         }
-        cacheContext_ = SoGLCacheContextElement::getUniqueCacheContext();
         doneCurrent();
     }
 
@@ -146,6 +180,14 @@ class Framebuffer {
 };
 
 }  // namespace
+
+void prepareOffscreen() {
+    OffscreenContext::prepare();
+}
+
+void finishPreparingOffscreen() {
+    OffscreenContext::settle();
+}
 
 QImage drawOffscreen(FrameSource& browser, int width, int height, std::string* why) {
     const OffscreenContext& context = OffscreenContext::instance();

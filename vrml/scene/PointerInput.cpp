@@ -27,6 +27,14 @@ PointerInput::PointerInput(SoNode* root, SoNode* avatar, Deliver deliver)
 SoPath* PointerInput::pickPath(QPoint pos, SoRayPickAction& pick) const {
     pick.setPoint(SbVec2s(static_cast<short>(pos.x()), static_cast<short>(height_ - 1 - pos.y())));
     pick.setRadius(kPickRadius);
+    // Every hit is asked for only when the nearest is the avatar: a world of
+    // many copies in one place would make that list huge.
+    pick.setPickAll(FALSE);
+    pick.apply(root_);
+    const SoPickedPoint* nearest = pick.getPickedPoint();
+    if (nearest == nullptr || !nearest->getPath()->containsNode(avatar_)) {
+        return nearest == nullptr ? nullptr : nearest->getPath();
+    }
     pick.setPickAll(TRUE);
     pick.apply(root_);
     const SoPickedPointList& hits = pick.getPickedPointList();

@@ -1,9 +1,9 @@
 #pragma once
 // The engine's node types that the browser draws its own way: the drawing
 // stage installs a subclass for each (Background, Fog, PointLight, SpotLight,
-// Appearance), beside the replacements the parser makes (load/Replacements.h).
-// The running world finds, binds and names nodes by the engine's types, so
-// it never needs those subclasses.
+// Appearance, IndexedFaceSet), beside the replacements the parser makes
+// (load/Replacements.h). The running world finds, binds and names nodes by
+// the engine's types, so it never needs those subclasses.
 #include <Inventor/SoType.h>
 
 class SoNode;

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "vrml/script/ChildrenEvents.h"
 #include "vrml/script/FieldValues.h"
 #include "vrml/script/NodeObjects.h"
 #include "vrml/script/RunningScript.h"
@@ -169,7 +170,9 @@ duk_ret_t createVrmlFromURL(duk_context* ctx) {
                                              for (SoNode* n : made.nodes) {
                                                  value.addNode(n);
                                              }
-                                             nodes.copyFrom(value);
+                                             if (!sendChildrenEvent(held.get(), *into, value)) {
+                                                 nodes.copyFrom(value);
+                                             }
                                          });
     return 0;
 }

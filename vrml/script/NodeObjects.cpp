@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "vrml/scene/ReplacedTypes.h"
+#include "vrml/script/ChildrenEvents.h"
 #include "vrml/script/FieldValues.h"
 #include "vrml/script/RunningScript.h"
 
@@ -99,7 +100,9 @@ duk_ret_t nodeSet(duk_context* ctx) {
     if (RunningScript* script = RunningScript::of(ctx)) {
         script->noteDirectWrite();
     }
-    field->copyFrom(*value);
+    if (!sendChildrenEvent(node, *field, *value)) {
+        field->copyFrom(*value);
+    }
     return 0;
 }
 

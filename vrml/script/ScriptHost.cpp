@@ -12,6 +12,7 @@
 #include "vrml/fetch/Fetcher.h"
 #include "vrml/fetch/Url.h"
 #include "vrml/load/WorldLoader.h"
+#include "vrml/load/WorldShare.h"
 #include "vrml/scene/SceneInventory.h"
 #include "vrml/text/TextFormat.h"
 
@@ -124,7 +125,7 @@ CreatedNodes ScriptHost::made(const LoadedDocument& doc, const ScriptOrigin& ori
 }
 
 CreatedNodes ScriptHost::createNodes(const std::string& text, const ScriptOrigin& origin) {
-    return made(access_.parse(text, origin.address), origin, text.size());
+    return made(access_.parse(text, origin), origin, text.size());
 }
 
 // The addresses a script may have fetched: relative to its document, and
@@ -153,8 +154,8 @@ void ScriptHost::fetchFirst(std::vector<std::string> addresses, std::string last
     }
     const std::string address = addresses.front();
     addresses.erase(addresses.begin());
-    fetcher_->fetch(address, [this, address, rest = std::move(addresses), done,
-                              generation = generation_](const FetchResult& r) mutable {
+    fetchOnce(address, [this, address, rest = std::move(addresses), done,
+                        generation = generation_](const FetchResult& r) mutable {
         if (generation != generation_) {
             return;
         }
@@ -166,6 +167,18 @@ void ScriptHost::fetchFirst(std::vector<std::string> addresses, std::string last
         done(true, std::string(r.data.constData(), static_cast<std::size_t>(r.data.size())),
              splitFragment(found).first, {});
     });
+}
+
+// Through the files the shown world shares: a file its scripts (or its
+// EXTERNPROTOs) asked for already is not fetched again.
+void ScriptHost::fetchOnce(const std::string& address,
+                           std::function<void(const FetchResult&)> done) {
+    const std::shared_ptr<WorldShare> world = access_.world ? access_.world() : nullptr;
+    if (world) {
+        world->files.fetch(*fetcher_, address, world->budget, std::move(done));
+    } else {
+        fetcher_->fetch(address, std::move(done));
+    }
 }
 
 void ScriptHost::createNodesFromUrl(const std::vector<std::string>& urls,
@@ -182,7 +195,7 @@ void ScriptHost::createNodesFromUrl(const std::vector<std::string>& urls,
                        return;
                    }
                    ScriptOrigin inside{address, origin.mayReadLocal && !isRemote(address)};
-                   done(made(access_.parse(text, address), inside, text.size()));
+                   done(made(access_.parse(text, inside), inside, text.size()));
                });
 }
 

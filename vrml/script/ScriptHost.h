@@ -2,8 +2,9 @@
 // The browser's side of its worlds' scripts: it starts and stops them and
 // answers what they ask. Files and URLs come through the browser's fetcher,
 // resolved against the asking script's document and refused when a document
-// from the web names a local file; VRML text is parsed by the browser's own
-// parser; leaving the world waits until the asking script has returned.
+// from the web names a local file, each once for the world and within its
+// budget of bytes; VRML text is parsed by the browser's own parser; leaving
+// the world waits until the asking script has returned.
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -20,15 +21,20 @@ class SoNode;
 namespace vrml {
 
 class Fetcher;
+struct FetchResult;
 struct LoadedDocument;
+struct WorldShare;
 
 // What the host needs of the browser around it.
 struct ScriptBrowserAccess {
     std::function<std::string()> worldUrl;
     std::function<float()> speed;
     std::function<float()> frameRate;
-    // Parses VRML text (a header is optional) relative to an address.
-    std::function<LoadedDocument(const std::string& text, const std::string& base)> parse;
+    // Parses VRML text (a header is optional) relative to the origin's
+    // address and by its rules.
+    std::function<LoadedDocument(const std::string& text, const ScriptOrigin& origin)> parse;
+    // What the shown world shares: the files fetched once, the budget.
+    std::function<std::shared_ptr<WorldShare>()> world;
     // Nodes a script made: their TimeSensors, Inlines and images as the
     // origin may have them. Their scripts the host starts itself.
     std::function<void(SoNode* scene, const ScriptOrigin& origin)> adopt;
@@ -76,6 +82,7 @@ class ScriptHost : public QObject, public ScriptServices {
     using TextDone = std::function<void(bool ok, const std::string& text,
                                         const std::string& address, const std::string& error)>;
     void fetchFirst(std::vector<std::string> addresses, std::string lastError, TextDone done);
+    void fetchOnce(const std::string& address, std::function<void(const FetchResult&)> done);
     std::vector<std::string> allowed(const std::vector<std::string>& urls,
                                      const ScriptOrigin& origin, std::string& refused) const;
     CreatedNodes made(const LoadedDocument& doc, const ScriptOrigin& origin, std::size_t textBytes);

@@ -144,6 +144,7 @@ ProtoOutline outlineOf(const ProtoDecl& proto) {
     out.topLevel = proto.topLevel;
     out.externOrdinal = proto.externOrdinal;
     out.urls = proto.urls;
+    out.expansion = proto.expansion;
     for (const DeclaredField& d : proto.declared) {
         out.fields.push_back(d.field);
     }

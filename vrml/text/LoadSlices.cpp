@@ -43,14 +43,27 @@ bool betweenSlices(double done) {
     if (sliceClock().nsecsElapsed() < kSliceNs) {
         return true;
     }
+    load->done_ = done;
     if (load->progress_) {
         load->progress_(done);
     }
     ++pauses;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // A load runs inside the delivery of a queued call; the event loop run
+    // from there does not always deliver what other threads queued since
+    // (the window then stops answering until the load ends): deliver it.
+    QCoreApplication::sendPostedEvents();
     --pauses;
     sliceClock().start();
     return !load->wanted_ || load->wanted_();
+}
+
+bool betweenSlices() {
+    return betweenSlices(active != nullptr ? active->done_ : 0.0);
+}
+
+bool insideSlicedLoad() {
+    return active != nullptr;
 }
 
 bool insideSlicePause() {

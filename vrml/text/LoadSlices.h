@@ -22,13 +22,20 @@ class SlicedLoad {
     SlicedLoad* outer_;
     std::function<bool()> wanted_;
     std::function<void(double)> progress_;
+    double done_ = 0;  // the share last reported
     friend bool betweenSlices(double);
+    friend bool betweenSlices();
 };
 
 // Called often by the sliced work, with the share done so far: when a slice
 // is over, reports progress and runs the event loop once. False when the
 // load is no longer wanted: the work then stops.
 bool betweenSlices(double done);
+// The same, for work that cannot tell its share: the progress stays where it was.
+bool betweenSlices();
+
+// Whether a sliced load is under way (its work, or a pause between slices).
+bool insideSlicedLoad();
 
 // Whether the event loop is running inside a slice's pause right now:
 // a document parse must then wait for the sliced one to end.

@@ -137,6 +137,7 @@ SanitizeResult sanitizeVrml(std::string_view bytes, const SanitizeOptions& optio
     result.ok = true;
     result.externProtoUrls = scanner.externProtoUrls();
     result.protos = scanner.protoOutlines();
+    result.expansion = scanner.expansion();
     result.text = std::move(text);
     return result;
 }

@@ -6,10 +6,13 @@
 // engine parses it: the header is normalised, input that would crash the
 // engine is refused, and what the engine does not know is blanked out.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "vrml/text/ExpansionTally.h"
 
 namespace vrml {
 
@@ -28,6 +31,7 @@ struct ProtoOutline {
     int externOrdinal = -1;  // among the file's EXTERNPROTO declarations, in file order
     std::vector<InterfaceField> fields;
     std::vector<std::string> urls;  // as written
+    Expansion expansion;            // of one instance: its body expanded
 };
 
 // How an EXTERNPROTO declaration is to be read, decided by the loader once
@@ -43,13 +47,16 @@ struct ExternVerdict {
     std::string url;
     std::vector<std::string> dropFields;  // Keep, Relink: interface fields the PROTO lacks
     std::string warning;                  // reported on the declaration's line
+    Expansion expansion;                  // Keep, Relink: of the PROTO the URL names
 };
 
 // Asked at the end of each EXTERNPROTO declaration that names URLs.
 using ExternResolver = std::function<ExternVerdict(const ProtoOutline& declaration)>;
 
 struct SanitizeOptions {
-    int maxDepth = 4000;                    // nesting of { and [ ; deeper is refused
+    int maxDepth = 4000;  // nesting of { and [, also once USE and PROTO instances are expanded
+    std::uint64_t maxNodes = 1'000'000;      // nodes once USE and PROTO instances are expanded
+    std::uint64_t maxProtoCopies = 250'000;  // nodes copied from PROTO bodies for their instances
     std::size_t maxTokenBytes = 64 * 1024;  // a longer identifier or unterminated string is refused
     std::size_t maxStringBytes = 16 * 1024 * 1024;  // a longer terminated string is refused
     std::size_t maxNumberBytes = 256;               // a longer number is refused
@@ -70,6 +77,7 @@ struct SanitizeResult {
     int version = 0;                           // 1 for VRML 1.0, 2 for VRML97
     std::vector<std::string> externProtoUrls;  // url strings of every EXTERNPROTO kept, in order
     std::vector<ProtoOutline> protos;          // every PROTO and EXTERNPROTO kept, in file order
+    Expansion expansion;                       // the world's, once USEs and PROTOs are expanded
 
     bool declaresExterns() const {
         for (const ProtoOutline& p : protos) {

@@ -37,11 +37,14 @@ struct ProtoDecl {
     std::vector<std::size_t> nameAt;  // where the name stands: declaration and instances
     std::vector<std::string> urls;
     std::vector<DeclaredField> declared;
-    bool topLevel = true;    // among the file's own statements
-    int externOrdinal = -1;  // EXTERNPROTO: its place among the file's EXTERNPROTOs
-    std::size_t urlsAt = 0;  // EXTERNPROTO: where its URL list starts (it ends at end)
-    std::string renamed;     // the name it was given when declared again
-    bool stub = false;       // an EXTERNPROTO made an empty PROTO
+    bool topLevel = true;         // among the file's own statements
+    int externOrdinal = -1;       // EXTERNPROTO: its place among the file's EXTERNPROTOs
+    std::size_t urlsAt = 0;       // EXTERNPROTO: where its URL list starts (it ends at end)
+    std::string renamed;          // the name it was given when declared again
+    bool stub = false;            // an EXTERNPROTO made an empty PROTO
+    std::size_t bodyBegin = 0;    // PROTO: just inside the '{' of its body
+    bool declaresNested = false;  // PROTO: its body declares PROTOs of its own
+    Expansion expansion;          // of one instance
 };
 
 struct DefEntry {

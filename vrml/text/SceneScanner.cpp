@@ -28,6 +28,16 @@ constexpr const char* kUnexpected = "unexpected %s skipped";
 constexpr const char* kMissingBracket = "missing ']' added before '}'";
 constexpr const char* kUnclosed = "the world ends early: '%s' on line %s is not closed";
 constexpr const char* kMoreWarnings = "%s more warnings";
+constexpr const char* kTooManyNodes =
+    "world has more than %s nodes once its USEs and PROTO instances are expanded";
+constexpr const char* kExpandsTooDeep =
+    "world nests deeper than %s levels once its USEs and PROTO instances are expanded";
+constexpr const char* kProtoTooLarge = "line %s: PROTO %s expands to more than %s nodes";
+constexpr const char* kTooManyCopies =
+    "world's PROTO instances would have the engine copy more than %s nodes";
+constexpr const char* kProtoTooDeep = "line %s: PROTO %s nests deeper than %s levels once expanded";
+constexpr const char* kNodelessBody =
+    "PROTO %s declares no node, only PROTOs of its own; they were skipped";
 
 bool isDeclarationKeyword(std::string_view w) {
     return w == "eventIn" || w == "eventOut" || w == "field" || w == "exposedField";
@@ -70,6 +80,9 @@ bool SceneScanner::run() {
             return finish();
         }
         dispatch(t);
+        if (!error_.empty()) {
+            return false;
+        }
     }
 }
 
@@ -204,6 +217,7 @@ void SceneScanner::onBodyElement(const Token& t) {
         return;
     }
     const Frame& f = frames_.back();
+    repeated_.element(t.begin, static_cast<int>(openDefs_.size()));
     if (t.isWord("ROUTE")) {
         route(t);
     } else if (t.isWord("PROTO") || t.isWord("EXTERNPROTO")) {
@@ -211,6 +225,12 @@ void SceneScanner::onBodyElement(const Token& t) {
     } else if (f.ownFields != nullptr && isDeclarationKeyword(t.text)) {
         declaration(t, *f.ownFields, false);
     } else if (const FieldInfo* info = bodyField(f, t.text)) {
+        if (info->kind == ValueKind::Node) {
+            if (const auto earlier =
+                    repeated_.nodeField(t.text, t.begin, static_cast<int>(openDefs_.size()))) {
+                dropEarlierValue(*earlier, t);
+            }
+        }
         fieldValue(t, *info);
     } else if (f.inlineChildren &&
                (tok_.peek().is(TokenKind::OpenBrace) || t.isWord("DEF") || t.isWord("USE"))) {
@@ -277,6 +297,8 @@ void SceneScanner::closeInterface(const Token&) {
     }
     const Token brace = take();
     proto->open = true;
+    proto->bodyBegin = brace.end;
+    tally_.beginBody(brace.depth);
     openProtos_.push_back(proto);
     defScopes_.emplace_back();
     protoScopes_.emplace_back();
@@ -296,14 +318,59 @@ void SceneScanner::closeProtoBody(const Token& t) {
     openProtos_.pop_back();
     proto->open = false;
     proto->end = t.end;
+    proto->expansion = tally_.endBody();
+    closeNodelessBody(*proto, t);
+    checkExpansion();
+    if (proto->expansion.nodes > options_.maxNodes) {
+        refuse(fillIn(kProtoTooLarge, {std::to_string(proto->line), proto->name,
+                                       std::to_string(options_.maxNodes)}));
+    } else if (proto->expansion.depth > options_.maxDepth) {
+        refuse(fillIn(kProtoTooDeep, {std::to_string(proto->line), proto->name,
+                                      std::to_string(options_.maxDepth)}));
+    }
     finishProto(*proto);
 }
 
 void SceneScanner::closeNode() {
-    if (frames_.back().defId >= 0) {
-        openDefs_[frames_.back().defId] = 0;
+    const int defId = frames_.back().defId;
+    if (defId >= 0) {
+        openDefs_[defId] = 0;
     }
     frames_.pop_back();
+    repeated_.closeNode();
+    tally_.endNode(defId);
+    checkExpansion();
+}
+
+void SceneScanner::checkExpansion() {
+    const Expansion total = tally_.openTotal();
+    if (total.copies > options_.maxProtoCopies) {
+        refuse(fillIn(kTooManyCopies, {std::to_string(options_.maxProtoCopies)}));
+        return;
+    }
+    if (tally_.insideBody()) {
+        return;
+    }
+    if (total.nodes > options_.maxNodes) {
+        refuse(fillIn(kTooManyNodes, {std::to_string(options_.maxNodes)}));
+    } else if (total.depth > options_.maxDepth) {
+        refuse(fillIn(kExpandsTooDeep, {std::to_string(options_.maxDepth)}));
+    }
+}
+
+// The engine crashes on a second instance of a PROTO whose body holds
+// nothing but a PROTO; without a node, the body makes nothing anyway.
+void SceneScanner::closeNodelessBody(ProtoDecl& proto, const Token& close) {
+    if (proto.firstSeen || !proto.declaresNested) {
+        return;
+    }
+    edits_.blank(proto.bodyBegin, close.begin);
+    for (const auto& p : protos_) {
+        if (p->begin >= proto.bodyBegin && p->end <= close.begin) {
+            p->blanked = true;
+        }
+    }
+    warn(proto.line, fillIn(kNodelessBody, {proto.name}));
 }
 
 // ---- nodes ----
@@ -366,6 +433,8 @@ void SceneScanner::openNode(const Token& typeTok, const ResolvedType& r,
                             const std::string& defName) {
     noteFirstNode(r.type);
     const Token brace = take();
+    tally_.beginNode(typeTok.depth, r.proto != nullptr ? &r.proto->expansion : nullptr);
+    repeated_.openNode();
     Frame f;
     f.kind = FrameKind::NodeBody;
     f.line = brace.line;
@@ -404,6 +473,9 @@ void SceneScanner::useNode(const Token& name, const NodeSite& site, std::size_t 
     }
     if (why.empty()) {
         noteFirstNode(e->type);
+        repeated_.used(e->id, from, name.end);
+        tally_.use(e->id, name.depth);
+        checkExpansion();
         return;
     }
     warn(name.line, std::move(why));

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "vrml/text/ExpansionTally.h"
 #include "vrml/text/FieldCatalog.h"
+#include "vrml/text/RepeatedFields.h"
 #include "vrml/text/Sanitizer.h"
 #include "vrml/text/ScanScopes.h"
 #include "vrml/text/TextEdits.h"
@@ -25,6 +27,7 @@ class SceneScanner {
     const std::string& error() const { return error_; }
     std::vector<std::string> takeWarnings();
     std::vector<std::string> externProtoUrls() const;
+    Expansion expansion() const { return tally_.openTotal(); }
     std::vector<ProtoOutline> protoOutlines() const;
 
   private:
@@ -81,7 +84,10 @@ class SceneScanner {
     // Fields.
     void fieldValue(const Token& name, const FieldInfo& info);
     void nodeFieldValue(const FieldInfo& info, const NodeSite& site);
-    void skipTypedValue(const FieldInfo& info);
+    bool skipTypedValue(const FieldInfo& info);  // true: it held a non-finite number
+    void dropEarlierValue(const RepeatedFields::Given& earlier, const Token& again);
+    void checkExpansion();
+    void closeNodelessBody(ProtoDecl& proto, const Token& close);
     void rebaseUrls();
     void skipUntypedValue();
     void unknownField(const Token& name);
@@ -119,6 +125,8 @@ class SceneScanner {
     std::vector<std::unique_ptr<ProtoDecl>> protos_;  // in file order
     std::vector<std::unique_ptr<FieldSet>> scriptFields_;
     std::vector<char> openDefs_;  // by DEF id: its node is still being read
+    ExpansionTally tally_;
+    RepeatedFields repeated_;
     std::vector<std::string> warnings_;
     std::size_t droppedWarnings_ = 0;
     std::string error_;

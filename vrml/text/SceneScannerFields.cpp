@@ -14,6 +14,8 @@ constexpr const char* kUnknownField = "unknown field %s of %s skipped";
 constexpr const char* kIsOutside = "IS outside a PROTO skipped";
 constexpr const char* kIsUnknown = "IS names unknown field %s of PROTO %s; skipped";
 constexpr const char* kUnknownFieldType = "unknown field type %s skipped";
+constexpr const char* kGivenAgain = "field %s of %s given again; the earlier value skipped";
+constexpr const char* kNotFinite = "%s of %s is not a finite number; its default is used";
 
 bool looksLikeValue(std::string_view w) {
     const char c = w.empty() ? ' ' : w[0];
@@ -60,9 +62,23 @@ void SceneScanner::fieldValue(const Token& name, const FieldInfo& info) {
         nodeFieldValue(info, NodeSite{name.begin, info.slot, std::string(name.text)});
     } else if (options_.rebaseUrl && holdsUrls(frames_.back().typeName, name.text)) {
         rebaseUrls();
-    } else {
-        skipTypedValue(info);
+    } else if (skipTypedValue(info) && info.kind == ValueKind::Plain) {
+        warn(name.line, fillIn(kNotFinite, {name.text, frames_.back().typeName}));
+        edits_.blank(name.begin, lastEnd_);
     }
+}
+
+void SceneScanner::dropEarlierValue(const RepeatedFields::Given& earlier, const Token& again) {
+    edits_.blank(earlier.begin, earlier.end);
+    for (const auto& [begin, end] : repeated_.usesOf(earlier)) {
+        edits_.blank(begin, end);
+    }
+    for (auto& [name, entry] : defScopes_.back().names) {
+        if (entry.id >= earlier.firstDef && entry.id < earlier.endDef) {
+            entry.removed = true;
+        }
+    }
+    warn(again.line, fillIn(kGivenAgain, {earlier.name, frames_.back().typeName}));
 }
 
 void SceneScanner::rebaseUrls() {
@@ -97,15 +113,17 @@ void SceneScanner::nodeFieldValue(const FieldInfo& info, const NodeSite& site) {
     }
 }
 
-void SceneScanner::skipTypedValue(const FieldInfo& info) {
+bool SceneScanner::skipTypedValue(const FieldInfo& info) {
     const Token& next = tok_.peek();
     if (next.is(TokenKind::OpenBracket)) {
         take();
+        tok_.takeNonFinite();
         if (tok_.skipPlainList()) {
             lastEnd_ = tok_.lastEnd();
         }
-        return;
+        return tok_.takeNonFinite();
     }
+    bool nonFinite = false;
     switch (info.kind) {
         case ValueKind::String:
             if (next.is(TokenKind::String) || (version_ == 1 && next.is(TokenKind::Word) &&
@@ -126,11 +144,17 @@ void SceneScanner::skipTypedValue(const FieldInfo& info) {
             break;
         case ValueKind::Plain:
         case ValueKind::Node:
-            while (tok_.peek().is(TokenKind::Word) && looksLikeValue(tok_.peek().text)) {
+            while (tok_.peek().is(TokenKind::Word)) {
+                const bool odd = isNonFiniteNumber(tok_.peek().text);
+                if (!odd && !looksLikeValue(tok_.peek().text)) {
+                    break;
+                }
+                nonFinite |= odd;
                 take();
             }
             break;
     }
+    return nonFinite;
 }
 
 void SceneScanner::skipUntypedValue() {

@@ -27,6 +27,9 @@ void SceneScanner::beginProto(const Token& keyword) {
         return;
     }
     const Token name = take();
+    if (!openProtos_.empty()) {
+        openProtos_.back()->declaresNested = true;
+    }
     if (!tok_.peek().is(TokenKind::OpenBracket)) {
         warn(keyword.line, fillIn(kMalformedProto, {name.text}));
         edits_.blank(keyword.begin, name.end);
@@ -83,6 +86,7 @@ void SceneScanner::consultExterns(ProtoDecl& proto) {
         return;
     }
     const ExternVerdict verdict = options_.externs(outlineOf(proto));
+    proto.expansion = verdict.expansion;
     if (!verdict.warning.empty()) {
         warn(proto.line, verdict.warning);
     }

@@ -33,11 +33,48 @@ bool startsNumber(char c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
+bool startsNonFinite(char c) {
+    return c == 'n' || c == 'N' || c == 'i' || c == 'I';
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view lower) {
+    if (a.size() != lower.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char c = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        if (c != lower[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string lineText(int line) {
     return "line " + std::to_string(line) + ": ";
 }
 
 }  // namespace
+
+bool isNonFiniteNumber(std::string_view word) {
+    if (!word.empty() && (word[0] == '+' || word[0] == '-')) {
+        word.remove_prefix(1);
+    }
+    if (word.empty() || !startsNonFinite(word[0])) {
+        return false;
+    }
+    if (const std::size_t paren = word.find('('); paren != std::string_view::npos) {
+        word = word.substr(0, paren);  // nan(0x1)
+    }
+    return equalsIgnoringCase(word, "nan") || equalsIgnoringCase(word, "inf") ||
+           equalsIgnoringCase(word, "infinity");
+}
+
+bool VrmlTokenizer::takeNonFinite() {
+    const bool seen = nonFinite_;
+    nonFinite_ = false;
+    return seen;
+}
 
 VrmlTokenizer::VrmlTokenizer(std::string_view text, std::size_t start, int line, TokenLimits limits)
     : text_(text), pos_(start), line_(line), limits_(limits) {}
@@ -199,9 +236,11 @@ bool VrmlTokenizer::skipPlainList() {
             kind != TokenKind::CloseBracket) {
             return false;
         }
-        if (next().kind == TokenKind::CloseBracket) {
+        const Token t = next();
+        if (t.kind == TokenKind::CloseBracket) {
             return true;
         }
+        nonFinite_ |= t.kind == TokenKind::Word && isNonFiniteNumber(t.text);
     }
     return skipPlainBytes();
 }
@@ -224,6 +263,11 @@ bool VrmlTokenizer::skipPlainBytes() {
             }
             if (p - begin > limits_.maxNumberBytes && scanWord(begin).kind == TokenKind::Error) {
                 return false;
+            }
+            const bool signed_ = (data[begin] == '-' || data[begin] == '+') && p - begin > 1;
+            const char first = signed_ ? data[begin + 1] : data[begin];
+            if (startsNonFinite(first)) {
+                nonFinite_ |= isNonFiniteNumber(std::string_view(data + begin, p - begin));
             }
         } else if (cls == kBlank) {
             ++p;

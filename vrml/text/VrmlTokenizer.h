@@ -29,6 +29,10 @@ struct TokenLimits {
     std::size_t maxUnterminatedBytes = 0;
 };
 
+// "nan", "inf", "infinity" with or without a sign, in any case: numbers the
+// engine cannot read.
+bool isNonFiniteNumber(std::string_view word);
+
 class VrmlTokenizer {
   public:
     // Reads text from offset start on; line is the line number at start.
@@ -46,6 +50,8 @@ class VrmlTokenizer {
     bool skipBalanced(const Token& opener);
 
     int depth() const { return depth_; }
+    // Whether a list skipped since the last call held a non-finite number.
+    bool takeNonFinite();
     const std::string& error() const { return error_; }
 
   private:
@@ -67,6 +73,7 @@ class VrmlTokenizer {
     Token peeked_[2];
     int peekedCount_ = 0;
     std::size_t lastEnd_ = 0;
+    bool nonFinite_ = false;
     std::size_t sliceMark_ = 0;  // where the last slice check was
     std::string error_;
 };
