@@ -85,6 +85,6 @@ int main(int argc, char** argv) {
         "history list of one %lld MB entry: %.3f s to open (goal < %.1f s), "
         "%.1f MB more memory at the peak (goal < %.0f MB), %d item(s)\n",
         kEntryBytes / (1024 * 1024), seconds, kGoalSeconds, megabytes, kGoalMegabytes,
-        bar.UrlCombo()->count());
+        items);
     return seconds < kGoalSeconds && megabytes < kGoalMegabytes ? kGoalsMet : kGoalMissed;
 }
