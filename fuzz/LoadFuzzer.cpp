@@ -6,9 +6,9 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoShape.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QNetworkProxy>
 #include <QThread>
 #include <cstdint>
@@ -63,7 +63,10 @@ void exercise(vrml::Browser& browser) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication app(*argc, *argv);
+    // Text is laid out with the window system's fonts: an application of
+    // the GUI kind, on the platform that needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
     QNetworkProxy::setApplicationProxy(
         QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", kClosedPort));
     vrml::initEngine();
