@@ -50,7 +50,11 @@ class ScenePixelTest : public qvtest::SceneFixture {
     // the command that added it).
     QImage draw() {
         qvtest::waitUntil([&] { return !control().GetBrowser()->isBusy(); });
-        qvtest::runFor(80);
+        // The window shows a change from its next frame on: one drawn after it
+        // (a window that draws nothing is drawn off screen instead).
+        const int before = control().FramesDrawn();
+        emit control().GetBrowser()->redrawNeeded();
+        qvtest::waitUntil([&] { return before == 0 || control().FramesDrawn() > before; });
         return control().GrabPixels().convertToFormat(QImage::Format_RGB32);
     }
 

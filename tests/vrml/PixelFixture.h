@@ -36,6 +36,11 @@ class PixelFixture : public BrowserFixture {
 
     QImage draw() {
         runFor(50);
+        // The window shows a change from its next frame on: one drawn after it
+        // (a window that draws nothing is drawn off screen instead).
+        const int before = widget->framesDrawn();
+        widget->requestFrame();
+        waitUntil([&] { return before == 0 || widget->framesDrawn() > before; });
         return widget->grabPixels().convertToFormat(QImage::Format_RGB32);
     }
 

@@ -2,6 +2,7 @@
 
 #include <Inventor/elements/SoGLLazyElement.h>
 #include <Inventor/elements/SoGLLightIdElement.h>
+#include <Inventor/elements/SoGLShaderProgramElement.h>
 #include <Inventor/nodes/SoFragmentShader.h>
 #include <Inventor/nodes/SoShaderProgram.h>
 #include <Inventor/nodes/SoSwitch.h>
@@ -194,14 +195,20 @@ void PixelLighting::setFrame(SoState* state, const FrameLook& look, bool on) {
 }
 
 void PixelLighting::tellLights(SoState* state) {
-    if (!frameUsesProgram) {
+    // Read whether or not the program is in use: a render cache made around
+    // the shape then depends on both, and is made again once lights or the
+    // program change (a cache made without the program would otherwise
+    // draw the shape unlit under it).
+    const int lightId = SoGLLightIdElement::get(state);
+    const bool programElement = SoGLShaderProgramElement::get(state) != nullptr;
+    if (!frameUsesProgram || !programElement) {
         return;
     }
     const GLuint program = ourProgram();
     if (program == 0) {
         return;
     }
-    const int on = std::clamp(SoGLLightIdElement::get(state) + 1, 0, kMaxLights);
+    const int on = std::clamp(lightId + 1, 0, kMaxLights);
     glUniform1i(glGetUniformLocation(program, "qvLightCount"), on);
 }
 
