@@ -134,6 +134,9 @@ Background { skyColor 0 0 0 }
 Viewpoint { position 0 0 6 }
 Shape { appearance Appearance { material Material { diffuseColor 1 1 1 } } geometry Box { size 2 2 2 } }
 )"));
+    // A few frames: the engine makes render caches of what stays the same.
+    draw();
+    draw();
     const QImage dark = draw();
     keep(dark, "light-before");
     run(ID_POINT_LIGHT);
