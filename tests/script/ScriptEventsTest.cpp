@@ -231,6 +231,27 @@ ROUTE S.to TO Box.set_translation
     EXPECT_EQ(server.requestCount("/w/move.js"), 1);
 }
 
+// What initialize() asks for by URL is part of the world: it counts as
+// loaded (and a capture draws) once the nodes are in, or the fetch failed.
+TEST_F(ScriptEventsTest, NodesAskedForByUrlInInitializeAreInWhenTheWorldIsLoaded) {
+    qvtest::HttpTestServer server;
+    qvtest::HttpStream slow{"#VRML V2.0 utf8\nShape { geometry Box { } }\n", 3000};
+    slow.chunkBytes = 1000;
+    slow.pauseMs = 100;
+    server.onStream("/w/part.wrl", slow);
+    server.on("/w/world.wrl", {200, "model/vrml", R"(#VRML V2.0 utf8
+DEF Holder Group {}
+Script { field SFNode holder USE Holder
+  url "javascript: function initialize() {
+    Browser.createVrmlFromURL(new MFString('part.wrl'), holder, 'addChildren');
+    Browser.createVrmlFromURL(new MFString('gone.wrl'), holder, 'addChildren'); }" }
+)"});
+    ASSERT_TRUE(load(server.url("/w/world.wrl")));
+    EXPECT_EQ(node<SoVRMLGroup>("Holder")->children.getNum(), 1);
+    EXPECT_FALSE(browser->isBusy());
+    EXPECT_EQ(count(Kind::Loaded), 1);
+}
+
 TEST_F(ScriptEventsTest, AScriptReplacesTheWorldOrLoadsAnother) {
     const std::string next = world("next.wrl", "DEF Next Transform {}");
     ASSERT_TRUE(load(world("replace.wrl", R"(

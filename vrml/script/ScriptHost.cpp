@@ -74,6 +74,7 @@ void ScriptHost::stop(const std::vector<SoNode*>& scripts) {
 
 void ScriptHost::shutdownAll() {
     ++generation_;
+    nodesOnTheWay_ = 0;
     firstProblem_.clear();
     problems_ = 0;
     fetcher_->cancelAll();
@@ -81,7 +82,7 @@ void ScriptHost::shutdownAll() {
 }
 
 int ScriptHost::pending() const {
-    return scripts_->pending();
+    return scripts_->pending() + nodesOnTheWay_;
 }
 
 std::string ScriptHost::worldUrl() const {
@@ -186,17 +187,27 @@ void ScriptHost::createNodesFromUrl(const std::vector<std::string>& urls,
                                     std::function<void(CreatedNodes)> done) {
     std::string refused;
     std::vector<std::string> addresses = allowed(urls, origin, refused);
+    // The world is busy (and a capture waits) until the nodes are in.
+    ++nodesOnTheWay_;
     fetchFirst(std::move(addresses), refused,
                [this, origin, done](bool ok, const std::string& text, const std::string& address,
                                     const std::string& error) {
                    if (!ok) {
                        warn(error);
                        done(CreatedNodes{false, {}, error});
-                       return;
+                   } else {
+                       ScriptOrigin inside{address, origin.mayReadLocal && !isRemote(address)};
+                       done(made(access_.parse(text, inside), inside, text.size()));
                    }
-                   ScriptOrigin inside{address, origin.mayReadLocal && !isRemote(address)};
-                   done(made(access_.parse(text, inside), inside, text.size()));
+                   nodesArrived();
                });
+}
+
+void ScriptHost::nodesArrived() {
+    --nodesOnTheWay_;
+    if (nodesOnTheWay_ == 0 && access_.settled) {
+        access_.settled();
+    }
 }
 
 void ScriptHost::fetchScript(const std::vector<std::string>& urls, const ScriptOrigin& origin,

@@ -86,11 +86,13 @@ class ScriptHost : public QObject, public ScriptServices {
     std::vector<std::string> allowed(const std::vector<std::string>& urls,
                                      const ScriptOrigin& origin, std::string& refused) const;
     CreatedNodes made(const LoadedDocument& doc, const ScriptOrigin& origin, std::size_t textBytes);
+    void nodesArrived();  // a createVrmlFromURL came to an end
 
     ScriptBrowserAccess access_;
     std::unique_ptr<Fetcher> fetcher_;
     std::unique_ptr<WorldScripts> scripts_;
     std::uint64_t generation_ = 0;  // answers for a world already left are dropped
+    int nodesOnTheWay_ = 0;         // createVrmlFromURL fetches not yet answered
     std::string firstProblem_;
     int problems_ = 0;
 };
