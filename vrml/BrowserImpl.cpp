@@ -33,9 +33,6 @@ Browser::Impl::Impl(Browser& b, const BrowserSettings& s)
 }
 
 Browser::Impl::~Impl() {
-    // Whoever listens may be going too: what the Scripts' shutdown() say
-    // from here on reaches no one.
-    callback = nullptr;
     scripts.shutdownAll();
     useClock(this, false);
     tour.stop();

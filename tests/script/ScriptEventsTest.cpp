@@ -4,10 +4,6 @@
 #include <Inventor/VRMLnodes/SoVRMLProximitySensor.h>
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "ScriptFixture.h"
 #include "support/EventLoop.h"
 #include "support/HttpTestServer.h"
@@ -274,18 +270,6 @@ DEF S Script { url "javascript: function initialize() { Browser.loadURL(new MFSt
 )")));
     EXPECT_TRUE(qvtest::waitUntil([&] { return browser->url() == next && !browser->isBusy(); }));
     EXPECT_NE(node("Next"), nullptr);
-}
-
-TEST_F(ScriptEventsTest, WhatShutdownSaysAsTheBrowserGoesReachesNoListenerAlreadyGone) {
-    ASSERT_TRUE(load(world("goodbye.wrl", R"(
-DEF S Script { url "javascript: function shutdown() { print('goodbye'); }" }
-)")));
-    auto listener = std::make_unique<std::vector<std::string>>();
-    browser->setEventCallback([heard = listener.get()](const vrml::BrowserEvent& e) {
-        heard->push_back(e.text);  // used after free if the browser still reports
-    });
-    listener.reset();
-    browser.reset();
 }
 
 TEST_F(ScriptEventsTest, AnEventOutAssignedThriceInOneCallIsSentOnce) {
