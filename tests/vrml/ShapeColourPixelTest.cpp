@@ -64,6 +64,16 @@ Shape { appearance Appearance { material Material { emissiveColor 0 1 0 } }
     }
 }
 
+TEST_F(ShapeColourPixelTest, PointsWithoutAMaterialAreWhite) {
+    for (const char* appearance : {"", "appearance Appearance {}"}) {
+        ASSERT_TRUE(load(scene("points.wrl", std::string("Shape { ") + appearance +
+                                                 " geometry PointSet { coord Coordinate { point "
+                                                 "[-1 0 0, 0 0 0, 1 0 0] } } }")));
+        EXPECT_GE(countWhere(draw(), [](QRgb c) { return c == qRgb(255, 255, 255); }), 3)
+            << appearance;
+    }
+}
+
 TEST_F(ShapeColourPixelTest, ShapesAfterAGlassBoxAreSeenThroughIt) {
     // The glass stands in front; one box behind it is listed before it, one after.
     ASSERT_TRUE(load(scene("glass.wrl", R"(
