@@ -99,15 +99,16 @@ void letGo(const AttributeField& f) {
     }
 }
 
-// One warning for the attributes let go ("normals, colours"); empty for none.
+// One warning for the attributes let go ("colours and normals"); empty for none.
 std::string letGoWarning(const SoNode* geometry, const std::vector<const char*>& entries,
                          const char* parts) {
     if (entries.empty()) {
         return {};
     }
     std::string list;
-    for (const char* e : entries) {
-        list += (list.empty() ? "" : ", ") + std::string(e);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const bool last = i + 1 == entries.size();
+        list += (i == 0 ? "" : last ? " and " : ", ") + std::string(entries[i]);
     }
     return fillIn(kAttributesLetGo, {nodeLabel(geometry), list, parts, parts});
 }
