@@ -1,6 +1,7 @@
 // The colours shapes are drawn in: unlit white without a Material, lines and
 // points in the emissive colour, what is seen through transparent ones, and
-// the material's colour where colours or normals are too few.
+// the material's colour where colours or normals are too few, and a colour
+// for each face of an ElevationGrid.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -72,6 +73,23 @@ TEST_F(ShapeColourPixelTest, PointsWithoutAMaterialAreWhite) {
         EXPECT_GE(countWhere(draw(), [](QRgb c) { return c == qRgb(255, 255, 255); }), 3)
             << appearance;
     }
+}
+
+TEST_F(ShapeColourPixelTest, AnElevationGridTakesOneColourForEachFace) {
+    // Four quads turned to face the viewer: red and green above, blue and
+    // yellow below; unlit, so each exactly its colour.
+    ASSERT_TRUE(load(scene("grid.wrl", R"(
+Transform { translation -1 1 0 rotation 1 0 0 1.5708 children Shape { geometry ElevationGrid {
+  xDimension 3 zDimension 3 height [ 0 0 0, 0 0 0, 0 0 0 ] colorPerVertex FALSE
+  color Color { color [ 1 0 0, 0 1 0, 0 0 1, 1 1 0 ] } } } }
+)")));
+    const QImage img = draw();
+    const int c = kSize / 2;
+    const int q = 16;  // half a unit
+    EXPECT_EQ(img.pixel(c - q, c - q), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(c + q, c - q), qRgb(0, 255, 0));
+    EXPECT_EQ(img.pixel(c - q, c + q), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(c + q, c + q), qRgb(255, 255, 0));
 }
 
 TEST_F(ShapeColourPixelTest, ShapesAfterAGlassBoxAreSeenThroughIt) {
