@@ -116,6 +116,41 @@ INSTANTIATE_TEST_SUITE_P(
                  0}),
     [](const auto& info) { return info.param.name; });
 
+struct CoverCase {
+    const char* name;
+    Ints coordIndex;
+    std::int64_t points;
+    Attribute attribute;
+    bool covers;
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Covers : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(Covers, AnAttributeCoversTheFacesWhosePointsAreThere) {
+    const CoverCase& c = GetParam();
+    const vrml::FaceAttribute a{span(c.attribute.index), c.attribute.count, c.attribute.perVertex};
+    EXPECT_EQ(vrml::attributeCovers(span(c.coordIndex), c.points, a), c.covers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Index, Covers,
+    ::testing::Values(
+        CoverCase{"PerVertexThroughCoords", {0, 1, 2, 3, -1}, 4, {{}, 4, true}, true},
+        CoverCase{"FewerThanThePoints", {0, 1, 2, 3, -1}, 4, {{}, 2, true}, false},
+        CoverCase{"IndexShorterThanCoordIndex", {0, 1, 2, 3, -1}, 4, {{0}, 1, true}, false},
+        CoverCase{"LoneMinusOneIndex", {0, 1, 2, -1}, 3, {{-1}, 2, true}, false},
+        CoverCase{"PerFaceInOrder", {0, 1, 2, -1, 2, 1, 0}, 3, {{}, 2, false}, true},
+        CoverCase{"PerFaceTooFew", {0, 1, 2, -1, 2, 1, 0}, 3, {{}, 1, false}, false},
+        // A face that names a point not there goes anyway: what it lacks
+        // of the attribute does not count.
+        CoverCase{"OnlyOnAFaceThatGoes", {0, 1, 2, -1, 0, 1, 7, -1}, 3, {{}, 3, true}, true},
+        CoverCase{"NoNode", {0, 1, 2}, 3, {{9}, -1, true}, true}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(FaceCounts, TrianglesAndSegments) {
     const Ints faces = {0, 1, 2, 3, -1, 0, 1, -1, -1, 4, 5, 6};
     EXPECT_EQ(vrml::triangleCount(span(faces)), 3u);

@@ -1,8 +1,11 @@
 // The colours shapes are drawn in: unlit white without a Material, lines and
-// points in the emissive colour, and what is seen through transparent ones.
+// points in the emissive colour, what is seen through transparent ones, and
+// the material's colour where colours or normals are too few, and a colour
+// for each face of an ElevationGrid.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <cmath>
 
 #include "PixelFixture.h"
 #include "support/Images.h"
@@ -62,6 +65,33 @@ Shape { appearance Appearance { material Material { emissiveColor 0 1 0 } }
     }
 }
 
+TEST_F(ShapeColourPixelTest, PointsWithoutAMaterialAreWhite) {
+    for (const char* appearance : {"", "appearance Appearance {}"}) {
+        ASSERT_TRUE(load(scene("points.wrl", std::string("Shape { ") + appearance +
+                                                 " geometry PointSet { coord Coordinate { point "
+                                                 "[-1 0 0, 0 0 0, 1 0 0] } } }")));
+        EXPECT_GE(countWhere(draw(), [](QRgb c) { return c == qRgb(255, 255, 255); }), 3)
+            << appearance;
+    }
+}
+
+TEST_F(ShapeColourPixelTest, AnElevationGridTakesOneColourForEachFace) {
+    // Four quads turned to face the viewer: red and green above, blue and
+    // yellow below; unlit, so each exactly its colour.
+    ASSERT_TRUE(load(scene("grid.wrl", R"(
+Transform { translation -1 1 0 rotation 1 0 0 1.5708 children Shape { geometry ElevationGrid {
+  xDimension 3 zDimension 3 height [ 0 0 0, 0 0 0, 0 0 0 ] colorPerVertex FALSE
+  color Color { color [ 1 0 0, 0 1 0, 0 0 1, 1 1 0 ] } } } }
+)")));
+    const QImage img = draw();
+    const int c = kSize / 2;
+    const int q = 16;  // half a unit
+    EXPECT_EQ(img.pixel(c - q, c - q), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(c + q, c - q), qRgb(0, 255, 0));
+    EXPECT_EQ(img.pixel(c - q, c + q), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(c + q, c + q), qRgb(255, 255, 0));
+}
+
 TEST_F(ShapeColourPixelTest, ShapesAfterAGlassBoxAreSeenThroughIt) {
     // The glass stands in front; one box behind it is listed before it, one after.
     ASSERT_TRUE(load(scene("glass.wrl", R"(
@@ -74,6 +104,46 @@ Transform { translation 1 0 -2 children Shape { appearance Appearance { material
     const QRgb after = img.pixel(kSize / 2 + 22, kSize / 2);
     EXPECT_GT(qRed(before), qBlue(before) + 60);
     EXPECT_GT(qBlue(after), qRed(after) + 60);
+}
+
+TEST_F(ShapeColourPixelTest, TooFewColoursOrNormalsAreLetGoAndTheShapeIsDrawn) {
+    // Left to right, red unit squares: two normals for four points, two blue
+    // colours for four points, a one-entry normalIndex, an ElevationGrid with
+    // one blue colour for four heights (turned to face the viewer). Above
+    // them a white face set names a point it lacks and stays out.
+    const std::string square =
+        "coord Coordinate { point [ -0.5 -0.5 0, 0.5 -0.5 0, 0.5 0.5 0, "
+        "-0.5 0.5 0 ] } coordIndex [ 0 1 2 3 -1 ] ";
+    const auto red = [](const std::string& place, const std::string& geometry) {
+        return "Transform { " + place +
+               " children Shape { appearance Appearance { material Material { diffuseColor 1 0 "
+               "0 } } geometry " +
+               geometry + " } }\n";
+    };
+    ASSERT_TRUE(load(
+        scene("few.wrl",
+              red("translation -1.8 0 0", "DEF FewNormals IndexedFaceSet { " + square +
+                                              "normal Normal { vector [ 0 0 1, 0 0 1 ] } }") +
+                  red("translation -0.6 0 0", "DEF FewColours IndexedFaceSet { " + square +
+                                                  "color Color { color [ 0 0 1, 0 0 1 ] } }") +
+                  red("translation 0.6 0 0",
+                      "IndexedFaceSet { " + square +
+                          "normalIndex [ 0 ] normal Normal { vector [ 0 0 1 ] } }") +
+                  red("translation 1.3 0.5 0 rotation 1 0 0 1.5708",
+                      "DEF FewRows ElevationGrid { xDimension 2 zDimension 2 height [ 0 0 0 0 ] "
+                      "color Color { color [ 0 0 1 ] } }") +
+                  "Shape { geometry IndexedFaceSet { coord Coordinate { point [ -2 1.2 0, 2 1.2 0, "
+                  "2 1.8 0 ] } coordIndex [ 0 1 5 -1 ] } }\n")));
+    const QImage img = draw();
+    const double pixelsPerUnit = (kSize / 2) / std::tan(0.785398 / 2) / 6;
+    for (double x : {-1.8, -0.6, 0.6, 1.8}) {
+        const QRgb c = img.pixel(kSize / 2 + static_cast<int>(x * pixelsPerUnit), kSize / 2);
+        EXPECT_TRUE(reddish(c)) << x << ": " << std::hex << c;
+    }
+    EXPECT_EQ(countWhere(img, [](QRgb c) { return qBlue(c) > 40; }), 0);
+    EXPECT_TRUE(warned("IndexedFaceSet FewNormals: its normals do not cover its faces"));
+    EXPECT_TRUE(warned("IndexedFaceSet FewColours: its colours do not cover its faces"));
+    EXPECT_TRUE(warned("ElevationGrid FewRows: its colours do not cover its rows"));
 }
 
 }  // namespace

@@ -49,13 +49,21 @@ bool attributeValid(const FaceAttribute& a, IndexSpan coordIndex, std::size_t be
     return true;
 }
 
-bool faceValid(IndexSpan coordIndex, std::int64_t coordCount,
-               const std::vector<FaceAttribute>& attributes, std::size_t begin, std::size_t end,
-               std::size_t face) {
+bool pointsThere(IndexSpan coordIndex, std::int64_t coordCount, std::size_t begin,
+                 std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
         if (!within(coordIndex.values[i], coordCount)) {
             return false;
         }
+    }
+    return true;
+}
+
+bool faceValid(IndexSpan coordIndex, std::int64_t coordCount,
+               const std::vector<FaceAttribute>& attributes, std::size_t begin, std::size_t end,
+               std::size_t face) {
+    if (!pointsThere(coordIndex, coordCount, begin, end)) {
+        return false;
     }
     for (const FaceAttribute& a : attributes) {
         if (!attributeValid(a, coordIndex, begin, end, face)) {
@@ -74,6 +82,16 @@ bool facesValid(IndexSpan coordIndex, std::int64_t coordCount,
         valid = valid && faceValid(coordIndex, coordCount, attributes, begin, end, face);
     });
     return valid;
+}
+
+bool attributeCovers(IndexSpan coordIndex, std::int64_t coordCount,
+                     const FaceAttribute& attribute) {
+    bool covers = true;
+    forEachFace(coordIndex, [&](std::size_t begin, std::size_t end, std::size_t face) {
+        covers = covers && (!pointsThere(coordIndex, coordCount, begin, end) ||
+                            attributeValid(attribute, coordIndex, begin, end, face));
+    });
+    return covers;
 }
 
 FaceRepair keepValidFaces(IndexSpan coordIndex, std::int64_t coordCount,

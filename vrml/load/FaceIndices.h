@@ -25,6 +25,10 @@ struct FaceAttribute {
 bool facesValid(IndexSpan coordIndex, std::int64_t coordCount,
                 const std::vector<FaceAttribute>& attributes);
 
+// True when every face whose points are all there finds its entries of the
+// attribute: one that does not is let go whole, and its faces kept.
+bool attributeCovers(IndexSpan coordIndex, std::int64_t coordCount, const FaceAttribute& attribute);
+
 struct FaceRepair {
     std::size_t faces = 0;    // faces named, empty runs left out
     std::size_t dropped = 0;  // of those

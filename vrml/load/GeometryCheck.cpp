@@ -28,13 +28,12 @@ namespace vrml {
 namespace {
 
 constexpr const char* kFacesDropped =
-    "%s: %s of its %s faces name points, colours, normals or texture coordinates that are not "
-    "there; they were dropped";
+    "%s: %s of its %s faces name points that are not there; they were dropped";
 constexpr const char* kLinesDropped =
-    "%s: %s of its %s lines name points or colours that are not there; they were dropped";
-constexpr const char* kRowsDropped =
-    "%s: %s of its %s rows lack heights, colours, normals or texture coordinates; they were "
-    "dropped";
+    "%s: %s of its %s lines name points that are not there; they were dropped";
+constexpr const char* kRowsDropped = "%s: %s of its %s rows lack heights; they were dropped";
+constexpr const char* kAttributesLetGo =
+    "%s: its %s do not cover its %s; they were let go and the %s drawn without them";
 constexpr const char* kColoursDropped = "%s: %s colours for %s points; the colours were dropped";
 constexpr const char* kEmptyLetGo = "%s: its %s node holds nothing; it was let go";
 constexpr std::uint64_t kTrianglesPerCharacter = 32;
@@ -81,49 +80,100 @@ std::int64_t pointsOf(const SoSFNode& coord) {
     return std::max<std::int64_t>(entriesOf(coord), 0);
 }
 
+// An attribute node of a geometry with its index list and what it holds.
+struct AttributeField {
+    SoSFNode* node;
+    SoMFInt32* index;  // null: found by row (ElevationGrid)
+    const char* entries;
+    bool perVertex;
+};
+
+FaceAttribute faceAttributeOf(const AttributeField& f) {
+    return {spanOf(*f.index), entriesOf(*f.node), f.perVertex};
+}
+
+void letGo(const AttributeField& f) {
+    f.node->setValue(nullptr);
+    if (f.index != nullptr) {
+        f.index->setNum(0);
+    }
+}
+
+// One warning for the attributes let go ("colours and normals"); empty for none.
+std::string letGoWarning(const SoNode* geometry, const std::vector<const char*>& entries,
+                         const char* parts) {
+    if (entries.empty()) {
+        return {};
+    }
+    std::string list;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const bool last = i + 1 == entries.size();
+        list += (i == 0 ? "" : last ? " and " : ", ") + std::string(entries[i]);
+    }
+    return fillIn(kAttributesLetGo, {nodeLabel(geometry), list, parts, parts});
+}
+
+// Lets go of each attribute that some face with its points there finds no
+// entry of: the faces stay, drawn without it.
+std::string letGoUncovered(SoNode* geometry, const SoMFInt32& coordIndex, std::int64_t points,
+                           const std::vector<AttributeField>& fields, const char* parts) {
+    std::vector<const char*> gone;
+    for (const AttributeField& f : fields) {
+        const FaceAttribute a = faceAttributeOf(f);
+        if (a.count >= 0 && !attributeCovers(spanOf(coordIndex), points, a)) {
+            letGo(f);
+            gone.push_back(f.entries);
+        }
+    }
+    return letGoWarning(geometry, gone, parts);
+}
+
+// Drops the faces (or lines) that name points not there, the attributes'
+// indices kept in step.
+std::string dropFacesWithoutPoints(SoNode* geometry, SoMFInt32& coordIndex, std::int64_t points,
+                                   const std::vector<AttributeField>& fields, const char* pattern) {
+    std::vector<FaceAttribute> attributes;
+    for (const AttributeField& f : fields) {
+        attributes.push_back(faceAttributeOf(f));
+    }
+    if (facesValid(spanOf(coordIndex), points, attributes)) {
+        return {};
+    }
+    FaceRepair r = keepValidFaces(spanOf(coordIndex), points, attributes);
+    for (std::size_t k = 0; k < attributes.size(); ++k) {
+        const FaceAttribute& a = attributes[k];
+        if (a.count >= 0 && !(a.perVertex && a.index.size == 0)) {
+            assign(*fields[k].index, r.attributeIndex[k]);
+        }
+    }
+    assign(coordIndex, r.coordIndex);
+    return fillIn(pattern,
+                  {nodeLabel(geometry), std::to_string(r.dropped), std::to_string(r.faces)});
+}
+
 std::string mendFaceSet(SoVRMLIndexedFaceSet* n) {
     std::string out;
     joinInto(out, letGoEmpty(n, n->color, "Color"));
     joinInto(out, letGoEmpty(n, n->normal, "Normal"));
     joinInto(out, letGoEmpty(n, n->texCoord, "TextureCoordinate"));
-    const std::vector<FaceAttribute> attributes = {
-        {spanOf(n->colorIndex), entriesOf(n->color), n->colorPerVertex.getValue() != FALSE},
-        {spanOf(n->normalIndex), entriesOf(n->normal), n->normalPerVertex.getValue() != FALSE},
-        {spanOf(n->texCoordIndex), entriesOf(n->texCoord), true},
+    const std::vector<AttributeField> fields = {
+        {&n->color, &n->colorIndex, "colours", n->colorPerVertex.getValue() != FALSE},
+        {&n->normal, &n->normalIndex, "normals", n->normalPerVertex.getValue() != FALSE},
+        {&n->texCoord, &n->texCoordIndex, "texture coordinates", true},
     };
     const std::int64_t points = pointsOf(n->coord);
-    if (facesValid(spanOf(n->coordIndex), points, attributes)) {
-        return out;
-    }
-    FaceRepair r = keepValidFaces(spanOf(n->coordIndex), points, attributes);
-    SoMFInt32* indices[] = {&n->colorIndex, &n->normalIndex, &n->texCoordIndex};
-    for (std::size_t k = 0; k < attributes.size(); ++k) {
-        const FaceAttribute& a = attributes[k];
-        if (a.count >= 0 && !(a.perVertex && a.index.size == 0)) {
-            assign(*indices[k], r.attributeIndex[k]);
-        }
-    }
-    assign(n->coordIndex, r.coordIndex);
-    joinInto(out, fillIn(kFacesDropped,
-                         {nodeLabel(n), std::to_string(r.dropped), std::to_string(r.faces)}));
+    joinInto(out, letGoUncovered(n, n->coordIndex, points, fields, "faces"));
+    joinInto(out, dropFacesWithoutPoints(n, n->coordIndex, points, fields, kFacesDropped));
     return out;
 }
 
 std::string mendLineSet(SoVRMLIndexedLineSet* n) {
     std::string out = letGoEmpty(n, n->color, "Color");
-    const std::vector<FaceAttribute> attributes = {
-        {spanOf(n->colorIndex), entriesOf(n->color), n->colorPerVertex.getValue() != FALSE}};
+    const std::vector<AttributeField> fields = {
+        {&n->color, &n->colorIndex, "colours", n->colorPerVertex.getValue() != FALSE}};
     const std::int64_t points = pointsOf(n->coord);
-    if (facesValid(spanOf(n->coordIndex), points, attributes)) {
-        return out;
-    }
-    FaceRepair r = keepValidFaces(spanOf(n->coordIndex), points, attributes);
-    if (attributes[0].count >= 0 && !(attributes[0].perVertex && attributes[0].index.size == 0)) {
-        assign(n->colorIndex, r.attributeIndex[0]);
-    }
-    assign(n->coordIndex, r.coordIndex);
-    joinInto(out, fillIn(kLinesDropped,
-                         {nodeLabel(n), std::to_string(r.dropped), std::to_string(r.faces)}));
+    joinInto(out, letGoUncovered(n, n->coordIndex, points, fields, "lines"));
+    joinInto(out, dropFacesWithoutPoints(n, n->coordIndex, points, fields, kLinesDropped));
     return out;
 }
 
@@ -163,17 +213,25 @@ std::string mendElevationGrid(SoVRMLElevationGrid* n) {
         }
         return out;
     }
-    const std::int64_t rows =
-        std::min({rowsFilled(n->height.getNum(), xDim, true),
-                  rowsFilled(entriesOf(n->color), xDim, n->colorPerVertex.getValue() != FALSE),
-                  rowsFilled(entriesOf(n->normal), xDim, n->normalPerVertex.getValue() != FALSE),
-                  rowsFilled(entriesOf(n->texCoord), xDim, true)});
-    if (rows >= zDim) {
-        return out;
+    const std::int64_t rows = std::min(rowsFilled(n->height.getNum(), xDim, true), zDim);
+    const std::vector<AttributeField> fields = {
+        {&n->color, nullptr, "colours", n->colorPerVertex.getValue() != FALSE},
+        {&n->normal, nullptr, "normals", n->normalPerVertex.getValue() != FALSE},
+        {&n->texCoord, nullptr, "texture coordinates", true},
+    };
+    std::vector<const char*> gone;
+    for (const AttributeField& f : fields) {
+        if (rowsFilled(entriesOf(*f.node), xDim, f.perVertex) < rows) {
+            letGo(f);
+            gone.push_back(f.entries);
+        }
     }
-    n->zDimension.setValue(static_cast<std::int32_t>(rows));
-    joinInto(out, fillIn(kRowsDropped,
-                         {nodeLabel(n), std::to_string(zDim - rows), std::to_string(zDim)}));
+    joinInto(out, letGoWarning(n, gone, "rows"));
+    if (rows < zDim) {
+        n->zDimension.setValue(static_cast<std::int32_t>(rows));
+        joinInto(out, fillIn(kRowsDropped,
+                             {nodeLabel(n), std::to_string(zDim - rows), std::to_string(zDim)}));
+    }
     return out;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Mends a VRML97 geometry node that the engine would read past the end of:
-// faces and lines that name entries their nodes lack are dropped (their
+// faces and lines that name points their node lacks are dropped (their
 // colour, normal and texture indices kept in step), an ElevationGrid loses
-// the rows its heights or colours do not fill, and a colour node too short
-// for a PointSet, or one without colours, is let go.
+// the rows its heights do not fill, and colours, normals or texture
+// coordinates too few for what is kept are let go (the shape is drawn with
+// the material's colour, made normals, default texture coordinates), as is
+// an attribute node without entries.
 #include <cstdint>
 #include <string>
 

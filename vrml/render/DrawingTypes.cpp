@@ -1,6 +1,7 @@
 #include "vrml/render/DrawingTypes.h"
 
 #include "vrml/render/DrawnText.h"
+#include "vrml/render/FaceColourGrid.h"
 #include "vrml/render/ScopedLights.h"
 #include "vrml/render/ShapeColours.h"
 #include "vrml/scene/ProximitySensors.h"
@@ -11,6 +12,7 @@ namespace vrml {
 
 void installDrawingTypes() {
     installShapeColours();
+    installFaceColourGrid();
     installScopedLights();
     installDrawnText();
     installViewpointDefaults();

@@ -58,9 +58,15 @@ void EmissiveLineSet::GLRender(SoGLRenderAction* action) {
 
 QV_REPLACEMENT_SOURCE(EmissivePointSet, SoVRMLPointSet, "VRMLPointSet")
 
+// The engine draws points in the emissive colour whatever the light model:
+// those of a shape without a Material take the white it has made.
 void EmissivePointSet::GLRender(SoGLRenderAction* action) {
     SoState* state = action->getState();
     state->push();
+    if (SoLazyElement::getLightModel(state) == SoLazyElement::BASE_COLOR) {
+        colour_ = SoLazyElement::getDiffuse(state, 0);
+        SoLazyElement::setEmissive(state, &colour_);
+    }
     useEmissiveColour(state, this, colour_, &packer_);
     SoVRMLPointSet::GLRender(action);
     state->pop();
