@@ -87,6 +87,35 @@ class ProgramScope {
     GLint unit_ = GL_TEXTURE0;
 };
 
+// What the attribute stack would bring back only in GL's own record and not
+// in the driver's, which then takes the next shape's colour for one it has
+// already and keeps the material of the shape drawn last (of the world
+// before, too): the current colour, image coordinates and shade model are
+// put back by hand.
+class CurrentScope {
+  public:
+    CurrentScope() {
+        glGetFloatv(GL_CURRENT_COLOR, colour_);
+        glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoord_);
+        glGetIntegerv(GL_SHADE_MODEL, &shadeModel_);
+    }
+    ~CurrentScope() {
+        glShadeModel(static_cast<GLenum>(shadeModel_));
+        glTexCoord4fv(texCoord_);
+        glColor4fv(colour_);
+    }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+  private:
+    GLfloat colour_[4] = {1, 1, 1, 1};
+    GLfloat texCoord_[4] = {0, 0, 0, 1};
+    GLint shadeModel_ = GL_SMOOTH;
+};
+
+// Everything the drawing below changes but what CurrentScope keeps.
+constexpr GLbitfield kPushedBits = GL_ALL_ATTRIB_BITS & ~(GL_CURRENT_BIT | GL_LIGHTING_BIT);
+
 }  // namespace
 
 BackgroundDrawer::BackgroundDrawer() = default;
@@ -142,8 +171,9 @@ void BackgroundDrawer::draw(SoGLRenderAction* action, SoVRMLBackground* backgrou
     SbMatrix toCamera, projection;
     volume.getMatrices(toCamera, projection);
 
+    CurrentScope current;
     ProgramScope program;
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushAttrib(kPushedBits);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadMatrixf(projection[0]);
