@@ -5,6 +5,7 @@
 #include <Inventor/VRMLnodes/SoVRMLBackground.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/elements/SoGLDisplayList.h>
+#include <Inventor/elements/SoGLLazyElement.h>
 #include <Inventor/misc/SoGLImage.h>
 
 #include <cmath>
@@ -87,34 +88,16 @@ class ProgramScope {
     GLint unit_ = GL_TEXTURE0;
 };
 
-// What the attribute stack would bring back only in GL's own record and not
-// in the driver's, which then takes the next shape's colour for one it has
-// already and keeps the material of the shape drawn last (of the world
-// before, too): the current colour, image coordinates and shade model are
-// put back by hand.
-class CurrentScope {
-  public:
-    CurrentScope() {
-        glGetFloatv(GL_CURRENT_COLOR, colour_);
-        glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoord_);
-        glGetIntegerv(GL_SHADE_MODEL, &shadeModel_);
-    }
-    ~CurrentScope() {
-        glShadeModel(static_cast<GLenum>(shadeModel_));
-        glTexCoord4fv(texCoord_);
-        glColor4fv(colour_);
-    }
-    CurrentScope(const CurrentScope&) = delete;
-    CurrentScope& operator=(const CurrentScope&) = delete;
-
-  private:
-    GLfloat colour_[4] = {1, 1, 1, 1};
-    GLfloat texCoord_[4] = {0, 0, 0, 1};
-    GLint shadeModel_ = GL_SMOOTH;
-};
-
-// Everything the drawing below changes but what CurrentScope keeps.
-constexpr GLbitfield kPushedBits = GL_ALL_ATTRIB_BITS & ~(GL_CURRENT_BIT | GL_LIGHTING_BIT);
+// The attribute stack puts the current colour back in GL's record but not
+// in the driver's, which then takes the next shape's colour for the one it
+// has already and keeps the material of the shape drawn before (of the
+// world before, too). The engine sends its colour anew, and reading it back
+// makes the driver take it in at once.
+void resyncColour(SoState* state) {
+    SoGLLazyElement::getInstance(state)->reset(state, SoLazyElement::DIFFUSE_MASK);
+    GLfloat taken[4];
+    glGetFloatv(GL_CURRENT_COLOR, taken);
+}
 
 }  // namespace
 
@@ -171,9 +154,8 @@ void BackgroundDrawer::draw(SoGLRenderAction* action, SoVRMLBackground* backgrou
     SbMatrix toCamera, projection;
     volume.getMatrices(toCamera, projection);
 
-    CurrentScope current;
     ProgramScope program;
-    glPushAttrib(kPushedBits);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadMatrixf(projection[0]);
@@ -194,6 +176,7 @@ void BackgroundDrawer::draw(SoGLRenderAction* action, SoVRMLBackground* backgrou
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
+    resyncColour(action->getState());
 }
 
 void BackgroundDrawer::drawSky(SoVRMLBackground* background) const {
