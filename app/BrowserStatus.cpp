@@ -9,7 +9,7 @@ using Kind = vrml::BrowserEvent::Kind;
 constexpr char kOpening[] = "Opening ";
 constexpr char kLoading[] = "Loading ";
 constexpr char kLoaded[] = "Loaded ";
-constexpr char kFailed[] = "Could not load ";
+constexpr char kFailed[] = "Could not load";
 constexpr char kWarning[] = "Warning: ";
 constexpr long long kKilobyte = 1024;
 
@@ -44,7 +44,8 @@ std::optional<std::string> StatusTextOf(const vrml::BrowserEvent& event) {
         case Kind::Loaded:
             return event.text.empty() ? kLoaded + event.url : event.text;
         case Kind::Failed:
-            return WithDetail(kFailed + event.url, event.text);
+            return WithDetail(event.url.empty() ? kFailed : kFailed + (" " + event.url),
+                              event.text);
         case Kind::Warning:
             return kWarning + event.text;
         case Kind::LinkHover:

@@ -58,9 +58,12 @@ bool BrowserWidget::openGLAvailable() {
 BrowserWidget::BrowserWidget(Browser& browser, QWidget* parent)
     : QWidget(parent), browser_(browser), surface_(new BrowserSurface(browser, this)) {
     surface_->setFormat(requiredFormat());
+    // The keyboard focus stays in the window's widgets (this one), where
+    // the window's shortcuts and menu keys see the keys; a focused surface
+    // of its own would take them all.
+    surface_->setFlag(Qt::WindowDoesNotAcceptFocus);
     container_ = QWidget::createWindowContainer(surface_, this);
-    container_->setFocusPolicy(Qt::StrongFocus);
-    setFocusProxy(container_);
+    container_->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     auto* layout = new QVBoxLayout(this);

@@ -33,6 +33,8 @@ TEST_F(AppTest, ControlEventsShowInTheMessagePaneWithAProgressBarWhileFetching) 
         {Event(Kind::Failed, "no such host"), "Could not load http://h/w.wrl: no such host", false},
         {Event(Kind::Failed, "Could not load http://h/w.wrl: connection refused"),
          "Could not load http://h/w.wrl: connection refused", false},
+        {vrml::BrowserEvent{Kind::Failed, "", "no address given", 0, -1},
+         "Could not load: no address given", false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.text);

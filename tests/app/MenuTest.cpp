@@ -1,7 +1,9 @@
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 
 #include "AppFixture.h"
 #include "app/AddressBar.h"
@@ -234,6 +236,35 @@ TEST_F(AppTest, AThrowingControlOperationEndsTheCommandWithAMessageBox) {
     Frame().OnCommand(ID_BBB);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FALSE(boxes[0].empty());
+}
+
+// The world's own drawing surface, a window inside the frame's window.
+QWindow* WorldSurface() {
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        if (window->inherits("vrml::BrowserSurface")) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(AppTest, AfterAClickInTheWorldTheKeysOfTheMenusStillWork) {
+    ASSERT_TRUE(Start({QString::fromStdString(WriteWorld("box.wrl"))}, StartWindowed));
+    QWindow* surface = WorldSurface();
+    if (!View().m_pControl || surface == nullptr) {
+        GTEST_SKIP() << "no OpenGL here: " << (boxes.empty() ? "" : boxes[0]);
+    }
+    CommandRecorder recorder({ID_FILE_OPEN});
+    ASSERT_TRUE(ReadyForKeys(Frame(), View(), recorder));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(20, 20));
+    RunIdle(200);
+    // The keys reach whichever window has the keyboard now.
+    QWindow* focused = QGuiApplication::focusWindow();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NE(focused, surface);
+    QTest::keyClick(focused, Qt::Key_O, Qt::ControlModifier);
+    RunIdle(100);
+    EXPECT_EQ(recorder.executed, std::vector<unsigned>{ID_FILE_OPEN});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The bound Background seen through the world's camera: its colour bands and
 // images where the field of view and the window's shape put them, turned
-// with the Background's parents.
+// with the Background's parents; what it draws leaves the colours of the
+// shapes after it alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,3 +86,22 @@ TEST_F(BackgroundPixelTest, ABackgroundTurnsWithItsParents) {
 }
 
 }  // namespace
+
+TEST_F(BackgroundPixelTest, ShapesUnderABackgroundKeepTheirOwnColourAfterAGlassOfTheWorldBefore) {
+    // The glass box is the last thing the first world draws; the next
+    // world's white box, lit head on, must not take its blue tint.
+    ASSERT_TRUE(load(world("glass.wrl", R"(
+Viewpoint { position 0 0 5 }
+Shape { appearance Appearance { material Material { diffuseColor 0.3 0.6 1 transparency 0.4 } }
+        geometry Box {} }
+)")));
+    draw();
+    ASSERT_TRUE(load(world("white.wrl", R"(
+Background { skyColor 0 0 0 }
+Viewpoint { position 0 0 5 }
+Shape { appearance Appearance { material Material { diffuseColor 1 1 1 } } geometry Box {} }
+)")));
+    const QRgb got = centre();
+    EXPECT_GT(qRed(got), 230);
+    EXPECT_GT(qGreen(got), 230);
+}

@@ -28,6 +28,23 @@ std::string tgaBytes(QRgb colour, int side = 4) {
     return out;
 }
 
+// A run-length coded 32-bit TGA of one colour (the window system's reader
+// takes only uncompressed ones): one run packet for all pixels.
+std::string tgaRunLengthBytes(QRgb colour, int side = 4) {
+    std::string out(18, '\0');
+    out[2] = 10;  // true colour, run-length coded
+    out[12] = static_cast<char>(side);
+    out[14] = static_cast<char>(side);
+    out[16] = 32;
+    out[17] = 8;  // alpha bits
+    out += static_cast<char>(0x80 | (side * side - 1));
+    out += static_cast<char>(qBlue(colour));
+    out += static_cast<char>(qGreen(colour));
+    out += static_cast<char>(qRed(colour));
+    out += static_cast<char>(255);
+    return out;
+}
+
 // An SGI image (which the window system's readers do not know): header,
 // then each channel's rows bottom up.
 std::string sgiBytes(QRgb colour, int side = 4) {
@@ -67,7 +84,9 @@ TEST_F(ResourcePixelTest, ImagesOfMoreFormatsAreDrawn) {
         std::string bytes;
     };
     const QRgb olive = qRgb(100, 150, 50);
-    for (const Case& c : {Case{"tex.tga", tgaBytes(olive)}, Case{"tex.rgb", sgiBytes(olive)}}) {
+    for (const Case& c :
+         {Case{"tex.tga", tgaBytes(olive)}, Case{"rle.tga", tgaRunLengthBytes(olive)},
+          Case{"tex.rgb", sgiBytes(olive)}}) {
         dir.write(c.file, c.bytes);
         ASSERT_TRUE(load(texturedBox(std::string("\"") + c.file + "\"")));
         const QRgb got = centre();

@@ -3,11 +3,13 @@
 #include <Inventor/SbImage.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -56,9 +58,17 @@ std::size_t imageBytes(const SbImage& image) {
 }
 
 // The engine's image library reads files only: the bytes go through a
-// temporary file of the browser's own.
-std::unique_ptr<SbImage> decodeWithEngine(const QByteArray& bytes) {
-    QTemporaryFile file;
+// temporary file of the browser's own, named with the image's suffix (it
+// tells TGA files, which have no mark of their own, by their name).
+std::unique_ptr<SbImage> decodeWithEngine(const QByteArray& bytes, const QByteArray& suffix) {
+    QString name = QDir::tempPath() + QStringLiteral("/quorvane-image-XXXXXX");
+    const bool plain = std::all_of(suffix.begin(), suffix.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c));
+    });
+    if (!suffix.isEmpty() && suffix.size() <= 8 && plain) {
+        name += QLatin1Char('.') + QString::fromLatin1(suffix);
+    }
+    QTemporaryFile file(name);
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
         return nullptr;
     }
@@ -75,8 +85,9 @@ std::unique_ptr<SbImage> decodeWithEngine(const QByteArray& bytes) {
 DecodedImage engineImage(const QImage& decoded, const std::string& address) {
     const QImage drawn = fitted(decoded);
     const bool alpha = drawn.hasAlphaChannel();
-    const QImage img = drawn.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
-                           .mirrored(false, true);
+    const QImage img =
+        drawn.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
+            .mirrored(false, true);
     const int bpp = alpha ? 4 : 3;
     std::vector<unsigned char> bytes(static_cast<size_t>(img.width()) * img.height() * bpp);
     for (int y = 0; y < img.height(); ++y) {
@@ -114,7 +125,7 @@ DecodedImage decodeImage(const QByteArray& bytes, const std::string& address) {
         return {};
     }
     DecodedImage out;
-    out.image = decodeWithEngine(bytes);
+    out.image = decodeWithEngine(bytes, suffix);
     if (out.image) {
         out.bytes = imageBytes(*out.image);
     }

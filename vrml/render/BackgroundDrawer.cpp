@@ -5,6 +5,7 @@
 #include <Inventor/VRMLnodes/SoVRMLBackground.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/elements/SoGLDisplayList.h>
+#include <Inventor/elements/SoGLLazyElement.h>
 #include <Inventor/misc/SoGLImage.h>
 
 #include <cmath>
@@ -87,6 +88,17 @@ class ProgramScope {
     GLint unit_ = GL_TEXTURE0;
 };
 
+// The attribute stack puts the current colour back in GL's record but not
+// in the driver's, which then takes the next shape's colour for the one it
+// has already and keeps the material of the shape drawn before (of the
+// world before, too). The engine sends its colour anew, and reading it back
+// makes the driver take it in at once.
+void resyncColour(SoState* state) {
+    SoGLLazyElement::getInstance(state)->reset(state, SoLazyElement::DIFFUSE_MASK);
+    GLfloat taken[4];
+    glGetFloatv(GL_CURRENT_COLOR, taken);
+}
+
 }  // namespace
 
 BackgroundDrawer::BackgroundDrawer() = default;
@@ -164,6 +176,7 @@ void BackgroundDrawer::draw(SoGLRenderAction* action, SoVRMLBackground* backgrou
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
+    resyncColour(action->getState());
 }
 
 void BackgroundDrawer::drawSky(SoVRMLBackground* background) const {
