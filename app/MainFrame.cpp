@@ -219,8 +219,7 @@ void CMainFrame::ShowBrowserEvent(const vrml::BrowserEvent& event) {
         m_bFetching = false;
     }
     if (event.kind != Kind::LinkHover) {
-        const bool kept = m_bFetching || event.kind == Kind::Failed;
-        m_fetchReport = kept ? m_wndStatusBar->GetWindowText() : std::string();
+        m_fetchReport = m_bFetching ? m_wndStatusBar->GetWindowText() : std::string();
     }
 }
 
@@ -228,8 +227,7 @@ void CMainFrame::ShowPrompt(unsigned id) {
     m_wndStatusBar->SetWindowText(PromptOf(id));
 }
 
-// After a prompt: the control's latest report while it is still fetching,
-// or why the last fetch failed, until the next report.
+// After a prompt: the control's latest report while it is still fetching.
 void CMainFrame::ShowIdleMessage() {
     m_wndStatusBar->SetWindowText(m_fetchReport.empty() ? std::string(kIdleMessage)
                                                         : m_fetchReport);

@@ -99,5 +99,5 @@ class CMainFrame : public QMainWindow, public IFrameHost, public CCmdTarget {
     CAddressBar* m_wndAddressBar = nullptr;
     CToolBar* m_wndVertBar = nullptr;
     bool m_bFetching = false;
-    std::string m_fetchReport;  // the control's latest text while it fetches, or its failure
+    std::string m_fetchReport;  // the control's latest text while it fetches
 };

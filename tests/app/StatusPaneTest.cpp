@@ -1,11 +1,10 @@
 // The status bar's message pane: long texts never resize the window, a
-// fetch's report and a failure's reason come back after a prompt, and the
-// key indicators follow the keyboard's lock keys.
+// fetch's report comes back after a prompt, and the key indicators follow
+// the keyboard's lock keys.
 #include <QTest>
 #include <string>
 
 #include "AppFixture.h"
-#include "app/AddressBar.h"
 #include "app/ElidedLabel.h"
 #include "app/MainFrame.h"
 #include "app/StatusBar.h"
@@ -70,26 +69,6 @@ TEST_F(StatusPaneTest, AfterAPromptTheReportOfAFetchStillGoingOnComesBack) {
     emit Frame().VertBar()->promptShown(ID_RENDER_MODE);
     emit Frame().VertBar()->promptEnded();
     EXPECT_EQ(StatusText(), "Ready");  // nothing is fetched any more
-}
-
-TEST_F(StatusPaneTest, AfterAPromptTheReasonOfAFailedFetchComesBackUntilTheNextLoad) {
-    qvtest::HttpTestServer server;
-    server.on("/gone.wrl", qvtest::HttpReply(404, "text/plain", "gone"));
-    server.on("/here.wrl", qvtest::HttpReply(200, "model/vrml", "#VRML V2.0 utf8\n"));
-    View().LoadUrl(server.url("/gone.wrl"));
-    ASSERT_TRUE(WaitFor([this] { return StatusText().rfind("Could not load", 0) == 0; }))
-        << StatusText();
-    const std::string reason = StatusText();
-    // The pointer leaves the Go button it pressed.
-    emit Frame().AddressBar()->promptShown(ID_ADDRESS_GO);
-    emit Frame().AddressBar()->promptEnded();
-    EXPECT_EQ(StatusText(), reason);
-
-    View().LoadUrl(server.url("/here.wrl"));
-    ASSERT_TRUE(WaitFor([this] { return StatusText().rfind("Loaded", 0) == 0; })) << StatusText();
-    emit Frame().AddressBar()->promptShown(ID_ADDRESS_GO);
-    emit Frame().AddressBar()->promptEnded();
-    EXPECT_EQ(StatusText(), "Ready");
 }
 
 // The keyboard's lock state on the display: Caps and Num Lock are locked
