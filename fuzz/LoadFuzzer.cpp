@@ -85,9 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     file.close();
 
-    vrml::Browser browser(fuzzSettings());
+    // The flags outlive the browser: its Scripts' shutdown() report as it goes.
     bool loaded = false;
     bool done = false;
+    vrml::Browser browser(fuzzSettings());
     browser.setEventCallback([&](const vrml::BrowserEvent& e) {
         loaded |= e.kind == vrml::BrowserEvent::Kind::Loaded;
         done |= e.kind == vrml::BrowserEvent::Kind::Loaded ||

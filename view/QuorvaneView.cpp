@@ -162,6 +162,11 @@ bool CQuorvaneView::OnEraseBkgnd() {
 
 void CQuorvaneView::OnDestroy() {
     if (m_pControl) {
+        // What the world's Scripts say as they shut down would reach a frame
+        // and a document that may be going already.
+        if (m_pControl->GetBrowser() != nullptr) {
+            m_pControl->SetEventCallback({});
+        }
         m_pControl->DestroyWindow();
         m_pControl.reset();
     }
