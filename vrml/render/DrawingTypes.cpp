@@ -5,6 +5,7 @@
 #include "vrml/render/ShapeColours.h"
 #include "vrml/scene/ProximitySensors.h"
 #include "vrml/scene/ViewpointDefaults.h"
+#include "vrml/scene/VisibilitySensors.h"
 #include "vrml/scene/WorldCameras.h"
 
 namespace vrml {
@@ -15,6 +16,7 @@ void installDrawingTypes() {
     installDrawnText();
     installViewpointDefaults();
     installProximitySensors();
+    installVisibilitySensors();
     installWorldCameras();
 }
 
