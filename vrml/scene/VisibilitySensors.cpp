@@ -1,14 +1,13 @@
 #include "vrml/scene/VisibilitySensors.h"
 
 #include <Inventor/SbBox3f.h>
-#include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoPath.h>
-#include <Inventor/actions/SoGetMatrixAction.h>
 
 #include <unordered_map>
 
 #include "vrml/load/Replacements.h"
 #include "vrml/load/SceneSearch.h"
+#include "vrml/scene/PathMatrix.h"
 
 namespace vrml {
 namespace {
@@ -84,7 +83,7 @@ void VisibilitySensors::find(SoNode* root, SoNode* skip, SbTime now) {
 bool VisibilitySensors::look(const ViewFrustum& view, SbTime now) {
     // First what each sees, then what it sends: a route from one sensor may
     // change what the others stand under, or add and remove sensors.
-    SoGetMatrixAction matrix{SbViewportRegion(100, 100)};
+    PathMatrix matrix;
     std::vector<std::pair<SoVRMLVisibilitySensor*, bool>> seen;
     seen.reserve(sensors_.size());
     for (const Sensor& s : sensors_) {
@@ -92,8 +91,7 @@ bool VisibilitySensors::look(const ViewFrustum& view, SbTime now) {
         bool inView = false;
         if (s.node->enabled.getValue() && !box.isEmpty()) {
             for (SoPath* p : s.places) {
-                matrix.apply(p);
-                if (view.touches(box, matrix.getMatrix())) {
+                if (view.touches(box, matrix.toHead(p))) {
                     inView = true;
                     break;
                 }
