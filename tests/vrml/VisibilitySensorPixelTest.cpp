@@ -132,4 +132,20 @@ ROUTE SC.color TO Mat.diffuseColor
     EXPECT_LT(qRed(seen), 30);
 }
 
+TEST_F(VisibilitySensorPixelTest, ASensorMultipliedThroughNestedUsesIsStillSeen) {
+    // Each level uses the one below twice: 2^16 places for one sensor, more
+    // than are looked at (the loader refuses worlds of more than a million
+    // nodes once expanded).
+    std::string text =
+        "Viewpoint { position 0 0 0 } DEF L0 Transform { translation 0 0 -10 "
+        "children DEF VS VisibilitySensor { size 1 1 1 } }\n";
+    for (int i = 1; i <= 16; ++i) {
+        const std::string below = "L" + std::to_string(i - 1);
+        text += "DEF L" + std::to_string(i) + " Group { children [ USE " + below + " USE " + below +
+                " ] }\n";
+    }
+    ASSERT_TRUE(loadWithSensor("doubled.wrl", text));
+    EXPECT_TRUE(redSky());
+}
+
 }  // namespace

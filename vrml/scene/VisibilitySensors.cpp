@@ -14,7 +14,7 @@ namespace {
 
 // Places looked at in all: a world that multiplies a sensor through nested
 // USEs cannot make the look at each frame endless.
-constexpr std::size_t kMostPlaces = 20000;
+constexpr std::size_t kMostPlaces = 10000;
 
 // The sensor's box in its own coordinates; empty when it has no size.
 SbBox3f boxOf(const SoVRMLVisibilitySensor* sensor) {
