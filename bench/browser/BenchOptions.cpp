@@ -8,8 +8,7 @@ namespace bench {
 const char* const kUsage =
     "usage: quorvane-bench-browser [options] [world.wrl ...]\n"
     "Measures load time, peak memory and frame time of the browser next to the\n"
-    "bare scene engine. Without world files, two large worlds and one of 1,000\n"
-    "VisibilitySensors are generated.\n"
+    "bare scene engine. Without world files, two large worlds are generated.\n"
     "  --repeat N       load measurements per world and kind (default 3)\n"
     "  --frames N       timed frames (default 30)\n"
     "  --warmup N       frames drawn before timing (default 3)\n"

@@ -21,11 +21,6 @@ BenchWorld writeTerrainWorld(const std::string& folder, double scale);
 // Material and a small IndexedFaceSet.
 BenchWorld writeShapesWorld(const std::string& folder, double scale);
 
-// About 1,000 boxes, each under two Transforms with a VisibilitySensor
-// around it routed to a Background: the cost of the sensors' look at each
-// frame.
-BenchWorld writeSensorsWorld(const std::string& folder, double scale);
-
 // A world given by the user, described by its size only.
 BenchWorld existingWorld(const std::string& path);
 

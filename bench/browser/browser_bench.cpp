@@ -70,7 +70,6 @@ std::vector<bench::BenchWorld> worldsToMeasure(const bench::BenchOptions& o,
     std::fprintf(stderr, "writing the worlds into %s\n", folder.c_str());
     worlds.push_back(bench::writeTerrainWorld(folder, o.scale));
     worlds.push_back(bench::writeShapesWorld(folder, o.scale));
-    worlds.push_back(bench::writeSensorsWorld(folder, o.scale));
     return worlds;
 }
 
