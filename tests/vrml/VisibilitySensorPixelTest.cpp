@@ -32,6 +32,7 @@ TEST_F(VisibilitySensorPixelTest, TheFirstFrameShowsWhatTheSensorsSeeWhereTheySt
         const char* what;
         const char* sensor;
         bool seen;
+        bool routed = true;  // the world's ROUTE reaches it (not inside a PROTO or an Inline)
     } cases[] = {
         {"ahead", "DEF VS VisibilitySensor { center 0 0 -10 size 1 1 1 }", true},
         {"behind the viewer", "DEF VS VisibilitySensor { center 0 0 10 size 1 1 1 }", false},
@@ -51,16 +52,24 @@ TEST_F(VisibilitySensorPixelTest, TheFirstFrameShowsWhatTheSensorsSeeWhereTheySt
          "DEF Back Transform { translation 0 0 10 children DEF VS VisibilitySensor {"
          " size 1 1 1 } } Transform { rotation 0 1 0 3.14159 children USE Back }",
          true},
+        {"inside a PROTO, placed ahead",
+         "PROTO Seer [ field SFVec3f at 0 0 0 ] { Transform { translation IS at children"
+         " DEF VS VisibilitySensor { size 1 1 1 } } } Seer { at 0 0 -10 }",
+         true, false},
+        {"inside an Inline, placed ahead",
+         "Transform { translation 0 0 -10 children Inline { url \"inner.wrl\" } }", true, false},
         {"beyond the visibility limit",
          "NavigationInfo { visibilityLimit 5 } "
          "DEF VS VisibilitySensor { center 0 0 -10 size 1 1 1 }",
          false},
     };
+    world("inner.wrl", "DEF VS VisibilitySensor { size 1 1 1 }");
     int i = 0;
     for (const auto& c : cases) {
         const std::string vp = "Viewpoint { position 0 0 0 } ";
         ASSERT_TRUE(loadWithSensor("seen" + std::to_string(i++) + ".wrl", vp + c.sensor)) << c.what;
-        EXPECT_EQ(redSky(), c.seen) << c.what;
+        EXPECT_EQ(redSky(), c.seen && c.routed) << c.what;
+        ASSERT_NE(sensor(), nullptr) << c.what;
         EXPECT_EQ(sensor()->isActive.getValue() != FALSE, c.seen) << c.what;
     }
 }
