@@ -46,6 +46,7 @@ also() {
 [ -x "$build/out/quorvane-bench-capture" ] && also "$build/out/quorvane-bench-capture"
 [ -x "$build/out/quorvane-bench-history" ] && also "$build/out/quorvane-bench-history"
 [ -x "$build/out/quorvane-bench-script" ] && also "$build/out/quorvane-bench-script"
+[ -x "$build/out/quorvane-bench-sensors" ] && also "$build/out/quorvane-bench-sensors"
 [ -f "$here/bench-hostile.sh" ] && also bash "$here/bench-hostile.sh" "$build"
 [ -f "$here/bench-server.sh" ] && also bash "$here/bench-server.sh" "$build"
 exit "$status"

@@ -251,6 +251,7 @@ void Browser::setRenderCacheContext(std::uint32_t context) {
 
 void Browser::renderFrame() {
     d_->frameRate.frameDrawn();
+    d_->frameStarting();
     d_->drawer->render();
 }
 

@@ -1,5 +1,6 @@
 #include "vrml/BrowserImpl.h"
 
+#include <Inventor/SbTime.h>
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/nodes/SoGroup.h>
 
@@ -10,6 +11,7 @@
 #include "vrml/fetch/Url.h"
 #include "vrml/scene/TimeSensors.h"
 #include "vrml/scene/WorldBox.h"
+#include "vrml/text/LoadSlices.h"
 
 namespace vrml {
 namespace {
@@ -162,6 +164,7 @@ void Browser::Impl::installWorld(const LoadedDocument& doc, const std::string& a
     loader.cancelResources();
     added.clear();
     recorded.clear();
+    visibility.clear();  // the old world's routes go with it
     forgetBindables();
     parts.newWorld();
     world = doc.scene;
@@ -247,6 +250,7 @@ void Browser::Impl::sceneChanged() {
                  navigation.speed);
     fitClipping();
     findProximitySensors();
+    findVisibilitySensors();
     redraw();
 }
 
@@ -260,6 +264,23 @@ void Browser::Impl::findProximitySensors() {
     proximity.viewerAt(camera.pose());
 }
 
+void Browser::Impl::findVisibilitySensors() {
+    if (parts.visibilitySensors() == 0 && visibility.size() == 0) {
+        return;
+    }
+    visibility.find(graph.root(), graph.avatar(), SbTime::getTimeOfDay());
+}
+
+void Browser::Impl::frameStarting() {
+    if (visibility.size() == 0) {
+        return;
+    }
+    const ViewFrustum view = camera.frustum(nearDistance(), navigation.visibilityLimit);
+    if (visibility.look(view, SbTime::getTimeOfDay()) && !insideSlicePause()) {
+        processSensors();  // routes and scripts answer within this frame
+    }
+}
+
 SbBox3f Browser::Impl::sceneBox() const {
     return boxAround(boxParts(graph, world.get(), worldVersion), SbViewportRegion(width, height));
 }
@@ -268,6 +289,9 @@ void Browser::Impl::contentChanged() {
     // A script made sensors and put them in the world (or has yet to).
     if (proximity.size() < parts.proximitySensors()) {
         findProximitySensors();
+    }
+    if (visibility.size() < parts.visibilitySensors()) {
+        findVisibilitySensors();
     }
     const SbBox3f box = sceneBox();
     if (box.getMin() == worldBox.getMin() && box.getMax() == worldBox.getMax()) {

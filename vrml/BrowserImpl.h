@@ -28,6 +28,7 @@
 #include "vrml/scene/SceneStats.h"
 #include "vrml/scene/SceneWatch.h"
 #include "vrml/scene/Tour.h"
+#include "vrml/scene/VisibilitySensors.h"
 #include "vrml/scene/WorldCameras.h"
 #include "vrml/script/FrameRateMeter.h"
 #include "vrml/script/ScriptHost.h"
@@ -55,6 +56,7 @@ struct Browser::Impl {
     Tour tour{[this] { return view.tourLength(); }, [this](int i) { view.tourVisit(i); }};
     Navigator nav;
     ProximitySensors proximity;
+    VisibilitySensors visibility;
     SceneWatch contentWatch{[this] { contentChanged(); }};
     WorldLoader loader;
     Avatar avatar;
@@ -120,6 +122,11 @@ struct Browser::Impl {
     void contentChanged();
     // The ProximitySensors see the viewer where they stand now.
     void findProximitySensors();
+    // Most worlds have no VisibilitySensor: their scene is not walked for them.
+    void findVisibilitySensors();
+    // Before a frame is drawn: the VisibilitySensors look at the camera's
+    // view, and what they start happens before the frame shows the world.
+    void frameStarting();
 
     // --- bind ----------------------------------------------------------
 

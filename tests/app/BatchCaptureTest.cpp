@@ -60,6 +60,36 @@ TEST(BatchCaptureTest, DrawsWithNoDisplayAtAll) {
     EXPECT_LT(image.pixelColor(5, 5).red(), 60);  // the background around the box
 }
 
+// The one frame drawn already shows what a script makes of a sensor that
+// sees its box from the start.
+TEST(BatchCaptureTest, TheFrameShowsTheAnswerToAVisibilitySensor) {
+    qvtest::TempDir dir;
+    const std::string world = dir.write("seen.wrl", R"(#VRML V2.0 utf8
+Viewpoint { position 0 0 0 }
+Transform { translation 0 0 -3 children [
+  Shape { appearance Appearance { material DEF Mat Material { diffuseColor 1 0 0 } }
+          geometry Box { size 2 2 2 } }
+  DEF VS VisibilitySensor { size 2 2 2 } ] }
+DEF SC Script {
+  eventIn SFBool seen
+  eventOut SFColor color
+  url "javascript: function seen(v) { if (v) color = new SFColor(0, 0, 1); }"
+}
+ROUTE VS.isActive TO SC.seen
+ROUTE SC.color TO Mat.diffuseColor
+)");
+    const std::string out = dir.file("shot.png");
+    const CaptureRun run = Capture({"--capture-to", QString::fromStdString(out), "--size",
+                                    "160x120", QString::fromStdString(world)});
+    if (run.status == 2 && run.err.find("OpenGL") != std::string::npos) {
+        GTEST_SKIP() << run.err;
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QColor centre = QImage(QString::fromStdString(out)).pixelColor(80, 60);
+    EXPECT_GT(centre.blue(), 100);
+    EXPECT_LT(centre.red(), 30);
+}
+
 TEST(BatchCaptureTest, ABmpTargetIsWrittenAsAWindowsBitmap) {
     qvtest::TempDir dir;
     const std::string world = dir.write("box.wrl", apptest::kBoxWorld);

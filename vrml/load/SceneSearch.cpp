@@ -57,6 +57,11 @@ const SceneSearch::TypeInfo& SceneSearch::infoOf(SoType type) {
     return info;
 }
 
+void SceneSearch::findEveryPlace(std::size_t most) {
+    everyPlace_ = true;
+    most_ = most;
+}
+
 void SceneSearch::run(SoNode* scene, const Found& found) {
     if (scene == nullptr) {
         return;
@@ -64,37 +69,53 @@ void SceneSearch::run(SoNode* scene, const Found& found) {
     scene_ = scene;
     indices_.clear();
     walked_.clear();
+    holding_.clear();
+    finds_ = 0;
     visit(scene, found);
 }
 
-void SceneSearch::visit(SoNode* node, const Found& found) {
+// A shared group met again is walked again only for the places of what was
+// found under it the first time.
+bool SceneSearch::walkAgain(SoNode* node) {
+    return everyPlace_ && finds_ < most_ && holding_.count(node) != 0;
+}
+
+bool SceneSearch::visit(SoNode* node, const Found& found) {
     // A load that was cancelled meanwhile still takes its scene in whole.
     if (++visited_ % kPauseEvery == 0) {
         betweenSlices();
     }
     const TypeInfo& info = infoOf(node->getTypeId());
-    if (info.kind >= 0) {
+    bool any = false;
+    if (info.kind >= 0 && (!everyPlace_ || finds_ < most_)) {
+        ++finds_;
+        any = true;
         found(static_cast<std::size_t>(info.kind), node, ScenePlace(scene_, indices_));
     }
     if (info.sound) {
         if (SoNode* source = static_cast<SoVRMLSound*>(node)->source.getValue()) {
-            visit(source, found);  // not a child: no path leads there
+            any = visit(source, found) || any;  // not a child: no path leads there
         }
     }
     const SoChildList* children = info.leaf ? nullptr : node->getChildren();
     if (children == nullptr || children->getLength() == 0) {
-        return;
+        return any;
     }
     // A group shared through USE is walked where it is first met; one held
     // by a single parent cannot be met twice.
-    if (node->getRefCount() > info.heldOnce && !walked_.insert(node).second) {
-        return;
+    const bool shared = node->getRefCount() > info.heldOnce;
+    if (shared && !walked_.insert(node).second && !walkAgain(node)) {
+        return any || holding_.count(node) != 0;
     }
     for (int i = 0; i < children->getLength(); ++i) {
         indices_.push_back(i);
-        visit((*children)[i], found);
+        any = visit((*children)[i], found) || any;
         indices_.pop_back();
     }
+    if (shared && any) {
+        holding_.insert(node);
+    }
+    return any;
 }
 
 }  // namespace vrml

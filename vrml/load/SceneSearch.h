@@ -32,6 +32,10 @@ class SceneSearch {
     using Found = std::function<void(std::size_t kind, SoNode* node, const ScenePlace& place)>;
 
     explicit SceneSearch(std::vector<SoType> types, bool intoInlines = true);
+    // Finds a node at every place it is used (through shared groups too),
+    // up to most finds in all; a shared group with nothing found under it
+    // is still walked once.
+    void findEveryPlace(std::size_t most);
     // The scenes of Inlines are walked when intoInlines; the source of a
     // Sound always is.
     void run(SoNode* scene, const Found& found);
@@ -45,12 +49,18 @@ class SceneSearch {
         int heldOnce = 1;    // references a node of this type has from one parent
     };
     const TypeInfo& infoOf(SoType type);
-    void visit(SoNode* node, const Found& found);
+    // Whether something was found at node or under it.
+    bool visit(SoNode* node, const Found& found);
+    bool walkAgain(SoNode* node);
 
     std::vector<SoType> types_;
     bool intoInlines_;
     std::vector<TypeInfo> typesByKey_;
-    std::unordered_set<SoNode*> walked_;  // groups seen
+    std::unordered_set<SoNode*> walked_;   // groups seen
+    std::unordered_set<SoNode*> holding_;  // groups seen with finds under them
+    bool everyPlace_ = false;
+    std::size_t most_ = 0;
+    std::size_t finds_ = 0;
     std::vector<int> indices_;
     SoNode* scene_ = nullptr;
     int visited_ = 0;

@@ -6,6 +6,7 @@
 #include "vrml/render/ShapeColours.h"
 #include "vrml/scene/ProximitySensors.h"
 #include "vrml/scene/ViewpointDefaults.h"
+#include "vrml/scene/VisibilitySensors.h"
 #include "vrml/scene/WorldCameras.h"
 
 namespace vrml {
@@ -17,6 +18,7 @@ void installDrawingTypes() {
     installDrawnText();
     installViewpointDefaults();
     installProximitySensors();
+    installVisibilitySensors();
     installWorldCameras();
 }
 

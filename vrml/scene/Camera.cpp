@@ -154,6 +154,13 @@ bool Camera::boxInView(const SbBox3f& box, const Pose& from) const {
     return vv.intersect(box);
 }
 
+ViewFrustum Camera::frustum(float nearDistance, float farDistance) const {
+    SbMatrix eyeToWorld;
+    eyeToWorld.setTransform(pose_.position, pose_.orientation, SbVec3f(1, 1, 1));
+    return ViewFrustum(eyeToWorld.inverse(), node_->heightAngle.getValue(), aspect_, nearDistance,
+                       farDistance);
+}
+
 Pose Camera::entryPose(const SbBox3f& box, float nearDistance) const {
     const Pose standard;
     float dx = 0, dy = 0, dz = 0;

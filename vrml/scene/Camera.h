@@ -7,6 +7,7 @@
 #include <Inventor/SbVec3f.h>
 
 #include "vrml/scene/HostTypes.h"
+#include "vrml/scene/ViewFrustum.h"
 
 class SoPerspectiveCamera;
 
@@ -39,6 +40,8 @@ class Camera {
     // Near and far planes around the box; visibilityLimit 0 means none.
     void fitClipping(const SbBox3f& box, float avatarRadius, float visibilityLimit);
     bool boxInView(const SbBox3f& box, const Pose& from) const;
+    // What the camera sees now between these distances (far 0: no end).
+    ViewFrustum frustum(float nearDistance, float farDistance) const;
     // Moves back from the box until all of it is in view.
     Pose poseViewingBox(const SbBox3f& box) const;
     // The VRML default view, unless the box cannot be seen from there (out

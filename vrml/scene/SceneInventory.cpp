@@ -12,6 +12,7 @@
 #include <Inventor/VRMLnodes/SoVRMLSpotLight.h>
 #include <Inventor/VRMLnodes/SoVRMLTimeSensor.h>
 #include <Inventor/VRMLnodes/SoVRMLViewpoint.h>
+#include <Inventor/VRMLnodes/SoVRMLVisibilitySensor.h>
 #include <Inventor/VRMLnodes/SoVRMLWorldInfo.h>
 #include <Inventor/nodes/SoShape.h>
 
@@ -31,6 +32,7 @@ enum Kind : std::size_t {
     kPointLight,
     kSpotLight,
     kProximitySensor,
+    kVisibilitySensor,
     kWorldInfo,
     kVrmlShape,
     kVrmlGeometry,
@@ -49,6 +51,7 @@ std::vector<SoType> walkTypes() {
             SoVRMLPointLight::getClassTypeId(),
             SoVRMLSpotLight::getClassTypeId(),
             SoVRMLProximitySensor::getClassTypeId(),
+            SoVRMLVisibilitySensor::getClassTypeId(),
             SoVRMLWorldInfo::getClassTypeId(),
             SoVRMLShape::getClassTypeId(),
             SoVRMLGeometry::getClassTypeId(),
@@ -86,6 +89,9 @@ SceneInventory takeInventory(SoNode* scene, bool intoInlines) {
                 break;
             case kProximitySensor:
                 ++inv.proximitySensors;
+                break;
+            case kVisibilitySensor:
+                ++inv.visibilitySensors;
                 break;
             case kWorldInfo:
                 if (inv.stats.title.empty()) {

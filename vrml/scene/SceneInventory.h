@@ -1,7 +1,7 @@
 #pragma once
 // What the browser keeps track of in a scene that has just come in, found in
 // one walk: its bindable nodes, TimeSensors, global lights and Scripts, how
-// many ProximitySensors it has, and its counts for the loaded summary.
+// many ProximitySensors and VisibilitySensors it has, and its counts for the loaded summary.
 #include <cstddef>
 #include <vector>
 
@@ -17,6 +17,7 @@ struct SceneInventory {
     std::vector<SoNode*> lights;  // PointLights and SpotLights
     std::vector<SoNode*> scripts;
     std::size_t proximitySensors = 0;
+    std::size_t visibilitySensors = 0;
     SceneStats stats;
 };
 

@@ -24,6 +24,7 @@ SceneInventory SceneParts::absorb(ScenePart& part, SoNode* scene, Bindings* bind
     }
     part.timeSensors += inv.timeSensors.size();
     part.proximitySensors += inv.proximitySensors;
+    part.visibilitySensors += inv.visibilitySensors;
     return inv;
 }
 
@@ -61,12 +62,20 @@ std::size_t SceneParts::timeSensors() const {
     return sensors;
 }
 
-std::size_t SceneParts::proximitySensors() const {
-    std::size_t sensors = world_.proximitySensors + scriptsMade_.proximitySensors;
+std::size_t SceneParts::besidesAvatar(std::size_t ScenePart::*count) const {
+    std::size_t sensors = world_.*count + scriptsMade_.*count;
     for (const auto& [id, part] : added_) {
-        sensors += part.proximitySensors;
+        sensors += part.*count;
     }
     return sensors;
+}
+
+std::size_t SceneParts::proximitySensors() const {
+    return besidesAvatar(&ScenePart::proximitySensors);
+}
+
+std::size_t SceneParts::visibilitySensors() const {
+    return besidesAvatar(&ScenePart::visibilitySensors);
 }
 
 }  // namespace vrml

@@ -23,6 +23,7 @@ struct ScenePart {
     std::vector<SceneRef> lights;
     std::size_t timeSensors = 0;
     std::size_t proximitySensors = 0;
+    std::size_t visibilitySensors = 0;
 };
 
 class SceneParts {
@@ -50,8 +51,12 @@ class SceneParts {
     // The ProximitySensors of every part but the avatar's (which never sees
     // the viewer it follows).
     std::size_t proximitySensors() const;
+    // The VisibilitySensors of every part but the avatar's.
+    std::size_t visibilitySensors() const;
 
   private:
+    std::size_t besidesAvatar(std::size_t ScenePart::*count) const;
+
     ScenePart world_;
     std::map<std::uint64_t, ScenePart> added_;
     ScenePart avatar_;
