@@ -89,6 +89,7 @@ class SceneScanner {
     void checkExpansion();
     void closeNodelessBody(ProtoDecl& proto, const Token& close);
     void rebaseUrls();
+    bool lacksStringValue(const FieldInfo& info);
     void skipUntypedValue();
     void unknownField(const Token& name);
     void isMapping(const Token& name, const FieldInfo& info, std::size_t blankFrom);

@@ -16,6 +16,7 @@ constexpr const char* kIsUnknown = "IS names unknown field %s of PROTO %s; skipp
 constexpr const char* kUnknownFieldType = "unknown field type %s skipped";
 constexpr const char* kGivenAgain = "field %s of %s given again; the earlier value skipped";
 constexpr const char* kNotFinite = "%s of %s is not a finite number; its default is used";
+constexpr const char* kNoValue = "field %s of %s has no value; skipped";
 
 bool looksLikeValue(std::string_view w) {
     const char c = w.empty() ? ' ' : w[0];
@@ -58,6 +59,11 @@ const FieldInfo* SceneScanner::bodyField(const Frame& f, std::string_view name) 
 void SceneScanner::fieldValue(const Token& name, const FieldInfo& info) {
     if (tok_.peek().isWord("IS")) {
         isMapping(name, info, name.begin);
+    } else if (lacksStringValue(info)) {
+        // The engine would read the brace or bracket that follows as the
+        // string, and see the rest of the scene in another shape.
+        warn(name.line, fillIn(kNoValue, {name.text, frames_.back().typeName}));
+        edits_.blank(name.begin, name.end);
     } else if (info.kind == ValueKind::Node) {
         nodeFieldValue(info, NodeSite{name.begin, info.slot, std::string(name.text)});
     } else if (options_.rebaseUrl && holdsUrls(frames_.back().typeName, name.text)) {
@@ -81,17 +87,28 @@ void SceneScanner::dropEarlierValue(const RepeatedFields::Given& earlier, const 
     warn(again.line, fillIn(kGivenAgain, {earlier.name, frames_.back().typeName}));
 }
 
+bool SceneScanner::lacksStringValue(const FieldInfo& info) {
+    const Token& next = tok_.peek();
+    return version_ != 1 && info.kind == ValueKind::String && !next.is(TokenKind::String) &&
+           !next.is(TokenKind::OpenBracket) && !next.is(TokenKind::Word);
+}
+
 void SceneScanner::rebaseUrls() {
     const bool list = tok_.peek().is(TokenKind::OpenBracket);
     if (list) {
         take();
     }
-    while (tok_.peek().is(TokenKind::String)) {
+    // The engine takes a lone word for a string, as if it were quoted.
+    const bool word = !list && version_ != 1 && tok_.peek().is(TokenKind::Word);
+    while (tok_.peek().is(TokenKind::String) || (word && tok_.peek().is(TokenKind::Word))) {
         const Token s = take();
-        const std::string url = unquoteVrml(s.text);
+        const std::string url = s.is(TokenKind::String) ? unquoteVrml(s.text) : std::string(s.text);
         const std::string rebased = options_.rebaseUrl(url);
         if (rebased != url) {
             edits_.replace(s.begin, s.text, quoteVrml(rebased));
+        }
+        if (word) {
+            break;
         }
     }
     if (list && tok_.peek().is(TokenKind::CloseBracket)) {
@@ -126,8 +143,10 @@ bool SceneScanner::skipTypedValue(const FieldInfo& info) {
     bool nonFinite = false;
     switch (info.kind) {
         case ValueKind::String:
-            if (next.is(TokenKind::String) || (version_ == 1 && next.is(TokenKind::Word) &&
-                                               !bodyField(frames_.back(), next.text))) {
+            // The engine takes a lone word for a string, as if it were quoted.
+            if (next.is(TokenKind::String) ||
+                (next.is(TokenKind::Word) &&
+                 (version_ != 1 || !bodyField(frames_.back(), next.text)))) {
                 take();
             }
             break;
