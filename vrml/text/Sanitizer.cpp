@@ -138,6 +138,7 @@ SanitizeResult sanitizeVrml(std::string_view bytes, const SanitizeOptions& optio
     result.externProtoUrls = scanner.externProtoUrls();
     result.protos = scanner.protoOutlines();
     result.expansion = scanner.expansion();
+    result.lists = scanner.takenLists();
     result.text = std::move(text);
     return result;
 }
