@@ -188,6 +188,24 @@ TEST_F(NumberListsTest, ShortListsAndTextsWithLoneReturnsStayWithTheEngine) {
             .sanitized.lists);
 }
 
+// Long enough that the pre-pass gives the pages it read back before it
+// meets the value the engine must read.
+TEST_F(NumberListsTest, AListFoundNotPlainLateIsGivenBackWhole) {
+    std::string points;
+    for (int i = 0; i < 30000; ++i) {
+        points += std::to_string(i) + " 0.5 " + std::to_string(-i) + ",\n";
+    }
+    const std::string world = "Shape { geometry IndexedFaceSet { coord Coordinate { point [ " +
+                              points + "1e39 0 0 ] } coordIndex [ 0 1 2 ] } }\n";
+    const Parsed engine = parse(world, 0);
+    vrml::SanitizeOptions options;
+    options.takeListsFrom = 1024;  // the short coordIndex stays too
+    const vrml::SanitizeResult ours = vrml::sanitizeVrml(kV2 + world, options);
+    ASSERT_TRUE(ours.ok);
+    EXPECT_FALSE(ours.lists);
+    EXPECT_TRUE(ours.text == engine.sanitized.text);
+}
+
 TEST_F(NumberListsTest, AListThatWouldReachTheWrongFaceSetVoidsTheParse) {
     const std::string world =
         "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }\n"

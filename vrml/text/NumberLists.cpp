@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "vrml/text/LoadSlices.h"
 
 namespace vrml {
@@ -22,15 +25,21 @@ bool numberChar(char c) {
 
 // Calls take(token) for each token between separators; false as soon as
 // take refuses one or a token holds anything but number characters.
+// Consumed, if given, hears at each pause how many bytes were read.
 template <typename Take>
-bool eachToken(std::string_view text, Take take) {
+bool eachToken(std::string_view text, Take take, const Consumed* consumed) {
     const char* p = text.data();
     const char* end = p + text.size();
     std::size_t count = 0;
     while (p < end) {
         // A sliced load lets the window answer between stretches of a long list.
-        if (++count % kTokensBetweenPauses == 0 && !betweenSlices()) {
-            return false;
+        if (++count % kTokensBetweenPauses == 0) {
+            if (!betweenSlices()) {
+                return false;
+            }
+            if (consumed != nullptr) {
+                (*consumed)(static_cast<std::size_t>(p - text.data()));
+            }
         }
         while (p < end && separator(*p)) {
             ++p;
@@ -82,30 +91,47 @@ bool plainInteger(const char* begin, const char* end, std::int32_t* out) {
     return true;
 }
 
-// The list's body with only its line ends left.
-std::size_t keepLineEnds(std::string& text, std::size_t from, std::size_t to, std::size_t out) {
-    for (std::size_t i = from; i < to; ++i) {
-        if (text[i] == '\n' || text[i] == '\r') {
-            text[out++] = text[i];
-        }
+// Gives the pages wholly inside [from, to) of text back to the system: the
+// values read from there are kept elsewhere, and the bytes are not read again.
+void releasePages(std::string& text, std::size_t from, std::size_t to) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto base = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t first = (base + from + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (base + to) & ~(page - 1);
+    if (last > first) {
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
     }
-    return out;
 }
 
-// bytesPerValue: a guess, to reserve the values' room at once.
+// The tokens between separators: the room the values take, made at once.
+std::size_t countTokens(std::string_view text) {
+    std::size_t count = 0;
+    bool inToken = false;
+    for (const char c : text) {
+        const bool sep = separator(c);
+        count += !sep && !inToken ? 1 : 0;
+        inToken = !sep;
+    }
+    return count;
+}
+
 template <typename Value>
-std::optional<std::vector<Value>> plainValues(std::string_view text, std::size_t bytesPerValue,
-                                              bool (*read)(const char*, const char*, Value*)) {
+std::optional<std::vector<Value>> plainValues(std::string_view text,
+                                              bool (*read)(const char*, const char*, Value*),
+                                              const Consumed* consumed) {
     std::vector<Value> values;
-    values.reserve(text.size() / bytesPerValue);
-    const bool plain = eachToken(text, [&](const char* begin, const char* end) {
-        Value v{};
-        if (!read(begin, end, &v)) {
-            return false;
-        }
-        values.push_back(v);
-        return true;
-    });
+    values.reserve(countTokens(text));
+    const bool plain = eachToken(
+        text,
+        [&](const char* begin, const char* end) {
+            Value v{};
+            if (!read(begin, end, &v)) {
+                return false;
+            }
+            values.push_back(v);
+            return true;
+        },
+        consumed);
     if (!plain) {
         return std::nullopt;
     }
@@ -114,12 +140,13 @@ std::optional<std::vector<Value>> plainValues(std::string_view text, std::size_t
 
 }  // namespace
 
-std::optional<std::vector<float>> plainFloats(std::string_view text) {
-    return plainValues<float>(text, 6, &plainFloat);
+std::optional<std::vector<float>> plainFloats(std::string_view text, const Consumed* consumed) {
+    return plainValues<float>(text, &plainFloat, consumed);
 }
 
-std::optional<std::vector<std::int32_t>> plainIntegers(std::string_view text) {
-    return plainValues<std::int32_t>(text, 4, &plainInteger);
+std::optional<std::vector<std::int32_t>> plainIntegers(std::string_view text,
+                                                       const Consumed* consumed) {
+    return plainValues<std::int32_t>(text, &plainInteger, consumed);
 }
 
 int NumberListFinder::openFaceSet(std::size_t typeBegin) {
@@ -137,7 +164,7 @@ void NumberListFinder::listSeen(int faceSet, List kind, std::size_t open, std::s
     }
 }
 
-std::shared_ptr<TakenLists> NumberListFinder::take(std::string& text, std::size_t start) const {
+std::shared_ptr<TakenLists> NumberListFinder::take(std::string& text, std::size_t start) {
     if (!enabled() || lists_.empty()) {
         return nullptr;
     }
@@ -158,8 +185,6 @@ std::shared_ptr<TakenLists> NumberListFinder::take(std::string& text, std::size_
             taken->faceSets.push_back(TakenFaceSet{faceSets_[i].closeLine + headerLines, {}, {}});
         }
     }
-    // First every list is read, then the text is changed: a load cancelled
-    // meanwhile leaves it whole.
     auto intact = [&](const Seen& s) {
         return ordinal[static_cast<std::size_t>(s.faceSet)] >= 0 && text[s.open] == '[' &&
                text[s.close] == ']';
@@ -172,55 +197,99 @@ std::shared_ptr<TakenLists> NumberListFinder::take(std::string& text, std::size_
     for (const Seen& s : lists_) {
         given[slot(s)] += intact(s) ? 1 : 0;
     }
-    std::vector<const Seen*> took;
+    // A list read is gone from the text at once (its pages too); one the
+    // load was cancelled in stays whole, and so do those after it.
+    std::vector<Took> took;
     for (const Seen& s : lists_) {  // in the order of the text
         if (!intact(s) || given[slot(s)] != 1) {
             continue;
         }
         const int at = ordinal[static_cast<std::size_t>(s.faceSet)];
-        if (readList(text, s, taken->faceSets[static_cast<std::size_t>(at)])) {
-            took.push_back(&s);
+        std::size_t newlines = 0;
+        if (readList(text, s, taken->faceSets[static_cast<std::size_t>(at)], &newlines)) {
+            took.push_back(Took{&s, newlines});
+            releasePages(text, s.open + 1, s.close);
         }
     }
-    if (took.empty() || !betweenSlices()) {
+    if (took.empty()) {
         return nullptr;
     }
     removeBodies(text, took);
     return taken;
 }
 
-bool NumberListFinder::readList(const std::string& text, const Seen& s, TakenFaceSet& into) {
-    const std::string_view body(text.data() + s.open + 1, s.close - s.open - 1);
-    if (s.kind == List::Points) {
-        auto points = plainFloats(body);
-        if (!points || points->size() % 3 != 0) {
+std::string_view NumberListFinder::originalOf(const std::string& text, std::size_t from,
+                                              std::size_t to) const {
+    const auto at = static_cast<std::ptrdiff_t>(from) + originalShift_;
+    if (original_.empty() || at < 0 ||
+        static_cast<std::size_t>(at) + (to - from) > original_.size()) {
+        return {};
+    }
+    const std::string_view same = original_.substr(static_cast<std::size_t>(at), to - from);
+    return same == std::string_view(text).substr(from, to - from) ? same : std::string_view();
+}
+
+bool NumberListFinder::readList(std::string& text, const Seen& s, TakenFaceSet& into,
+                                std::size_t* newlines) const {
+    const std::size_t from = s.open + 1;
+    const std::size_t to = s.close;
+    const std::string_view body(text.data() + from, to - from);
+    // Only a body of numbers and separators is worth reading; its line ends
+    // are counted before its pages go.
+    std::size_t lines = 0;
+    for (const char c : body) {
+        if (!numberChar(c) && !separator(c)) {
             return false;
         }
-        into.points = std::move(points);
-        return true;
+        lines += c == '\n' ? 1 : 0;
     }
-    auto index = plainIntegers(body);
-    if (!index) {
+    // Where the body is also in the fetched bytes, its pages go as it is
+    // read, and come back from there if a value is not plain after all.
+    const std::string_view original = originalOf(text, from, to);
+    const Consumed release = [&](std::size_t bytes) { releasePages(text, from, from + bytes); };
+    const Consumed* consumed = original.empty() ? nullptr : &release;
+    bool plain = false;
+    if (s.kind == List::Points) {
+        auto points = plainFloats(body, consumed);
+        plain = points && points->size() % 3 == 0;
+        if (plain) {
+            into.points = std::move(points);
+        }
+    } else {
+        auto index = plainIntegers(body, consumed);
+        plain = index.has_value();
+        if (plain) {
+            into.coordIndex = std::move(index);
+        }
+    }
+    if (!plain) {
+        if (consumed != nullptr) {
+            std::memcpy(text.data() + from, original.data(), original.size());
+        }
         return false;
     }
-    into.coordIndex = std::move(index);
+    *newlines = lines;
     return true;
 }
 
-// Moves the text over the bodies of the lists, keeping their line ends.
-void NumberListFinder::removeBodies(std::string& text, const std::vector<const Seen*>& lists) {
+// Moves the text over the bodies of the lists, leaving their line ends (a
+// text with returns has none taken).
+void NumberListFinder::removeBodies(std::string& text, const std::vector<Took>& lists) {
     std::size_t out = 0;   // where the kept text goes
     std::size_t read = 0;  // what is kept up to here
-    for (const Seen* s : lists) {
-        const std::size_t bodyBegin = s->open + 1;
+    for (const Took& t : lists) {
+        const std::size_t bodyBegin = t.seen->open + 1;
         std::memmove(text.data() + out, text.data() + read, bodyBegin - read);
         out += bodyBegin - read;
-        out = keepLineEnds(text, bodyBegin, s->close, out);
-        read = s->close;
+        std::memset(text.data() + out, '\n', t.newlines);
+        out += t.newlines;
+        read = t.seen->close;
     }
     const std::size_t rest = text.size() - read;
     std::memmove(text.data() + out, text.data() + read, rest);
     text.resize(out + rest);
+    // The room of what was taken goes back at once, not after the parse.
+    text.shrink_to_fit();
 }
 
 }  // namespace vrml

@@ -8,6 +8,7 @@
 // any other stays in the text for the engine.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,10 +31,15 @@ struct TakenLists {
     bool outOfStep = false;       // a body did not match its record: the parse is void
 };
 
+// Told, now and then, how many bytes of a list's text were read.
+using Consumed = std::function<void(std::size_t bytes)>;
+
 // The values of a list's text (between its brackets), or nothing when one
 // of them is not a plain decimal number the engine would read alike.
-std::optional<std::vector<float>> plainFloats(std::string_view text);
-std::optional<std::vector<std::int32_t>> plainIntegers(std::string_view text);
+std::optional<std::vector<float>> plainFloats(std::string_view text,
+                                              const Consumed* consumed = nullptr);
+std::optional<std::vector<std::int32_t>> plainIntegers(std::string_view text,
+                                                       const Consumed* consumed = nullptr);
 
 // Collects the face sets and their lists while the pre-pass scans.
 class NumberListFinder {
@@ -52,10 +58,16 @@ class NumberListFinder {
     // A list of the face set's, from its [ at open to its ] at close.
     void listSeen(int faceSet, List kind, std::size_t open, std::size_t close);
 
+    // The fetched bytes the text was made from: text[i] is original[i + shift]
+    // where they were not changed. Lets the text's pages go as lists are read.
+    void setOriginal(std::string_view original, std::ptrdiff_t shift) {
+        original_ = original;
+        originalShift_ = shift;
+    }
     // After the scan, with every blank in place: takes the lists whose body
     // and brackets are intact out of text, whose scan began at start (its
     // line 1). Null when none was taken.
-    std::shared_ptr<TakenLists> take(std::string& text, std::size_t start) const;
+    std::shared_ptr<TakenLists> take(std::string& text, std::size_t start);
 
   private:
     struct FaceSet {
@@ -68,11 +80,19 @@ class NumberListFinder {
         std::size_t open = 0;
         std::size_t close = 0;
     };
-    static bool readList(const std::string& text, const Seen& s, TakenFaceSet& into);
-    static void removeBodies(std::string& text, const std::vector<const Seen*>& lists);
+    std::string_view originalOf(const std::string& text, std::size_t from, std::size_t to) const;
+    bool readList(std::string& text, const Seen& s, TakenFaceSet& into,
+                  std::size_t* newlines) const;
+    struct Took {
+        const Seen* seen;
+        std::size_t newlines;  // in its body
+    };
+    static void removeBodies(std::string& text, const std::vector<Took>& lists);
 
     std::size_t minBytes_;
     bool disabled_ = false;
+    std::string_view original_;
+    std::ptrdiff_t originalShift_ = 0;
     std::vector<FaceSet> faceSets_;
     std::vector<Seen> lists_;
 };

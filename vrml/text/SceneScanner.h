@@ -30,6 +30,10 @@ class SceneScanner {
     std::vector<std::string> externProtoUrls() const;
     Expansion expansion() const { return tally_.openTotal(); }
     std::vector<ProtoOutline> protoOutlines() const;
+    // The bytes text was made from (text[i] is bytes[i + shift] where unchanged).
+    void keepOriginal(std::string_view bytes, std::ptrdiff_t shift) {
+        lists_.setOriginal(bytes, shift);
+    }
     // The number lists taken out of the text (SanitizeOptions::takeListsFrom).
     std::shared_ptr<TakenLists> takenLists() const { return taken_; }
 
