@@ -14,6 +14,7 @@ namespace vrml {
 namespace {
 
 constexpr std::size_t kTokensBetweenPauses = 65536;
+constexpr std::size_t kBytesBetweenPauses = 1024 * 1024;
 
 bool separator(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
@@ -91,6 +92,33 @@ bool plainInteger(const char* begin, const char* end, std::int32_t* out) {
     return true;
 }
 
+struct BodySurvey {
+    std::size_t tokens = 0;
+    std::size_t newlines = 0;
+};
+
+// Only a body of numbers and separators is worth reading: its tokens (the
+// room their values take, made at once) and its line ends (counted before
+// its pages go), or nothing.
+std::optional<BodySurvey> surveyBody(std::string_view body) {
+    BodySurvey survey;
+    bool inToken = false;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        const bool sep = separator(c);
+        if (!sep && !numberChar(c)) {
+            return std::nullopt;
+        }
+        survey.tokens += !sep && !inToken ? 1 : 0;
+        survey.newlines += c == '\n' ? 1 : 0;
+        inToken = !sep;
+        if (i % kBytesBetweenPauses == kBytesBetweenPauses - 1 && !betweenSlices()) {
+            return std::nullopt;
+        }
+    }
+    return survey;
+}
+
 // Gives the pages wholly inside [from, to) of text back to the system: the
 // values read from there are kept elsewhere, and the bytes are not read again.
 void releasePages(std::string& text, std::size_t from, std::size_t to) {
@@ -103,24 +131,12 @@ void releasePages(std::string& text, std::size_t from, std::size_t to) {
     }
 }
 
-// The tokens between separators: the room the values take, made at once.
-std::size_t countTokens(std::string_view text) {
-    std::size_t count = 0;
-    bool inToken = false;
-    for (const char c : text) {
-        const bool sep = separator(c);
-        count += !sep && !inToken ? 1 : 0;
-        inToken = !sep;
-    }
-    return count;
-}
-
 template <typename Value>
 std::optional<std::vector<Value>> plainValues(std::string_view text,
                                               bool (*read)(const char*, const char*, Value*),
-                                              const Consumed* consumed) {
+                                              std::size_t expected, const Consumed* consumed) {
     std::vector<Value> values;
-    values.reserve(countTokens(text));
+    values.reserve(expected);
     const bool plain = eachToken(
         text,
         [&](const char* begin, const char* end) {
@@ -140,13 +156,14 @@ std::optional<std::vector<Value>> plainValues(std::string_view text,
 
 }  // namespace
 
-std::optional<std::vector<float>> plainFloats(std::string_view text, const Consumed* consumed) {
-    return plainValues<float>(text, &plainFloat, consumed);
+std::optional<std::vector<float>> plainFloats(std::string_view text, std::size_t expected,
+                                              const Consumed* consumed) {
+    return plainValues<float>(text, &plainFloat, expected, consumed);
 }
 
-std::optional<std::vector<std::int32_t>> plainIntegers(std::string_view text,
+std::optional<std::vector<std::int32_t>> plainIntegers(std::string_view text, std::size_t expected,
                                                        const Consumed* consumed) {
-    return plainValues<std::int32_t>(text, &plainInteger, consumed);
+    return plainValues<std::int32_t>(text, &plainInteger, expected, consumed);
 }
 
 int NumberListFinder::openFaceSet(std::size_t typeBegin) {
@@ -234,14 +251,9 @@ bool NumberListFinder::readList(std::string& text, const Seen& s, TakenFaceSet& 
     const std::size_t from = s.open + 1;
     const std::size_t to = s.close;
     const std::string_view body(text.data() + from, to - from);
-    // Only a body of numbers and separators is worth reading; its line ends
-    // are counted before its pages go.
-    std::size_t lines = 0;
-    for (const char c : body) {
-        if (!numberChar(c) && !separator(c)) {
-            return false;
-        }
-        lines += c == '\n' ? 1 : 0;
+    const std::optional<BodySurvey> survey = surveyBody(body);
+    if (!survey) {
+        return false;
     }
     // Where the body is also in the fetched bytes, its pages go as it is
     // read, and come back from there if a value is not plain after all.
@@ -250,13 +262,13 @@ bool NumberListFinder::readList(std::string& text, const Seen& s, TakenFaceSet& 
     const Consumed* consumed = original.empty() ? nullptr : &release;
     bool plain = false;
     if (s.kind == List::Points) {
-        auto points = plainFloats(body, consumed);
+        auto points = plainFloats(body, survey->tokens, consumed);
         plain = points && points->size() % 3 == 0;
         if (plain) {
             into.points = std::move(points);
         }
     } else {
-        auto index = plainIntegers(body, consumed);
+        auto index = plainIntegers(body, survey->tokens, consumed);
         plain = index.has_value();
         if (plain) {
             into.coordIndex = std::move(index);
@@ -268,7 +280,7 @@ bool NumberListFinder::readList(std::string& text, const Seen& s, TakenFaceSet& 
         }
         return false;
     }
-    *newlines = lines;
+    *newlines = survey->newlines;
     return true;
 }
 

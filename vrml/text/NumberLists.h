@@ -36,9 +36,11 @@ using Consumed = std::function<void(std::size_t bytes)>;
 
 // The values of a list's text (between its brackets), or nothing when one
 // of them is not a plain decimal number the engine would read alike.
-std::optional<std::vector<float>> plainFloats(std::string_view text,
+// expected: how many values to make room for at once.
+std::optional<std::vector<float>> plainFloats(std::string_view text, std::size_t expected = 0,
                                               const Consumed* consumed = nullptr);
 std::optional<std::vector<std::int32_t>> plainIntegers(std::string_view text,
+                                                       std::size_t expected = 0,
                                                        const Consumed* consumed = nullptr);
 
 // Collects the face sets and their lists while the pre-pass scans.
