@@ -182,6 +182,13 @@ TEST_F(NumberListsTest, ShortListsAndTextsWithLoneReturnsStayWithTheEngine) {
     const Parsed unix = parse(shape.substr(0, shape.size() - 1) + "\n", 1);
     EXPECT_TRUE(unix.sanitized.lists);
     EXPECT_FALSE(parse(shape.substr(0, shape.size() - 1) + "\n", 1000).sanitized.lists);
+    // A long list given again as a short one: the engine keeps the short one.
+    const Parsed twice = parse(
+        "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } "
+        "coordIndex [ 0 1 2 -1 0 2 1 -1 0 1 2 -1 ] coordIndex [ 2 1 0 ] } }\n",
+        25);
+    EXPECT_FALSE(twice.sanitized.lists);
+    ASSERT_TRUE(twice.doc.scene) << twice.doc.error;
     // A PROTO of a face set's name: the engine's own and the PROTO's cannot be told apart.
     EXPECT_FALSE(
         parse("PROTO Coordinate [] { Group {} }\n" + shape.substr(0, shape.size() - 1) + "\n", 1)

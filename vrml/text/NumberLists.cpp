@@ -176,13 +176,16 @@ void NumberListFinder::closeFaceSet(int id, int line) {
 }
 
 void NumberListFinder::listSeen(int faceSet, List kind, std::size_t open, std::size_t close) {
-    if (enabled() && close > open && close - open >= minBytes_) {
+    if (enabled() && close > open) {  // short ones too: a field given twice is seen
         lists_.push_back(Seen{faceSet, kind, open, close});
     }
 }
 
 std::shared_ptr<TakenLists> NumberListFinder::take(std::string& text, std::size_t start) {
-    if (!enabled() || lists_.empty()) {
+    const bool anyLong = std::any_of(lists_.begin(), lists_.end(), [this](const Seen& s) {
+        return s.close - s.open >= minBytes_;
+    });
+    if (!enabled() || !anyLong) {
         return nullptr;
     }
     static constexpr std::string_view kFaceSet = "IndexedFaceSet";
@@ -218,7 +221,7 @@ std::shared_ptr<TakenLists> NumberListFinder::take(std::string& text, std::size_
     // load was cancelled in stays whole, and so do those after it.
     std::vector<Took> took;
     for (const Seen& s : lists_) {  // in the order of the text
-        if (!intact(s) || given[slot(s)] != 1) {
+        if (!intact(s) || given[slot(s)] != 1 || s.close - s.open < minBytes_) {
             continue;
         }
         const int at = ordinal[static_cast<std::size_t>(s.faceSet)];
