@@ -150,6 +150,34 @@ TEST_F(PointNormalFaceSetTest, ALargeShapeGetsNormalsThatAreNeitherWrittenNorCou
     EXPECT_EQ(text.find("normal "), std::string::npos);
 }
 
+// The pre-pass reads a large face set's lists; beside an EXTERNPROTO the
+// linker reads the whole text again: both load the values the file holds.
+TEST_F(PointNormalFaceSetTest, ALargeFaceSetLoadsTheSameBesideAnExternProto) {
+    auto values = [this] {
+        vrml::PointNormalFaceSet* set = faceSet();
+        std::vector<float> out;
+        if (set == nullptr) {
+            return out;
+        }
+        for (int i = 0; i < set->coordIndex.getNum(); ++i) {
+            out.push_back(static_cast<float>(set->coordIndex[i]));
+        }
+        const SoMFVec3f& points = static_cast<SoVRMLCoordinate*>(set->coord.getValue())->point;
+        for (int i = 0; i < points.getNum(); ++i) {
+            out.insert(out.end(), points[i].getValue(), points[i].getValue() + 3);
+        }
+        return out;
+    };
+    ASSERT_TRUE(load(world("plain.wrl", gridWorld(kSide)), 60000));
+    const std::vector<float> plain = values();
+    EXPECT_EQ(plain.size(), std::size_t{(kSide - 1) * (kSide - 1) * 5 + kSide * kSide * 3});
+    world("lib.wrl", "PROTO Ball [] { Group {} }\n");
+    ASSERT_TRUE(
+        load(world("linked.wrl", "EXTERNPROTO Ball [] \"lib.wrl\"\nBall {}\n" + gridWorld(kSide)),
+             60000));
+    EXPECT_TRUE(values() == plain);
+}
+
 TEST_F(PointNormalFaceSetTest, NormalsAreMadeAgainWhenThePointsChange) {
     ASSERT_TRUE(load(world("large.wrl", gridWorld(kSide)), 60000));
     vrml::PointNormalFaceSet* set = faceSet();

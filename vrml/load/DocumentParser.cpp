@@ -31,6 +31,8 @@ namespace vrml {
 namespace {
 
 constexpr const char* kCouldNotParse = "the world could not be read";
+constexpr const char* kListsOutOfStep =
+    "the world could not be read: its number lists did not match its face sets";
 constexpr std::size_t kMaxMessages = 50;
 constexpr std::size_t kStreamBytes = 1024 * 1024;
 constexpr std::size_t kKeptBytes = 1024 * 1024;
@@ -137,6 +139,7 @@ struct ParseContext {
     std::string address;
     bool mayReadLocal = true;
     std::shared_ptr<ByteBudget> budget;
+    std::shared_ptr<TakenLists> lists;
     SoInput* input = nullptr;  // while its text is being read
     ParseSession* session = nullptr;
     std::vector<std::string> messages;
@@ -344,6 +347,11 @@ std::shared_ptr<ByteBudget> currentParseBudget() {
     return c == nullptr ? nullptr : c->budget;
 }
 
+TakenLists* currentParseLists() {
+    ParseContext* c = current();
+    return c == nullptr ? nullptr : c->lists.get();
+}
+
 void noteParseWarning(const std::string& text) {
     if (ParseContext* c = current(); c != nullptr && c->messages.size() < kMaxMessages) {
         c->messages.push_back(text);
@@ -360,6 +368,7 @@ ParsedDocument parseDocument(std::string text, int version, const std::string& a
     context.address = address;
     context.mayReadLocal = rules.mayReadLocal;
     context.budget = rules.budget;
+    context.lists = rules.lists;
     context.session = &session;
     context.chain.push_back(address);
     ParsedDocument out;
@@ -372,6 +381,14 @@ ParsedDocument parseDocument(std::string text, int version, const std::string& a
         out.warnings.push_back(plainMessage(m));
     }
     out.externFailures = std::move(session.failures);
+    if (root != nullptr && rules.lists &&
+        (rules.lists->outOfStep || rules.lists->nextFaceSet != rules.lists->faceSets.size())) {
+        // A face set went without its values: the scene is not the world's.
+        root->ref();
+        root->unref();
+        root = nullptr;
+        out.warnings.emplace_back(kListsOutOfStep);
+    }
     if (root == nullptr) {
         out.error = out.warnings.empty() ? std::string(kCouldNotParse) : out.warnings.back();
         return out;

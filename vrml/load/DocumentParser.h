@@ -11,6 +11,7 @@
 #include "vrml/load/SceneCheck.h"
 #include "vrml/load/SceneResources.h"
 #include "vrml/load/WorldLoader.h"
+#include "vrml/text/NumberLists.h"
 
 class SoNode;
 
@@ -43,6 +44,7 @@ struct ParsedDocument {
 struct ParseRules {
     bool mayReadLocal = true;  // false for a document from the web: it names no local file
     std::shared_ptr<ByteBudget> budget;  // of the world it belongs to; the images it names count
+    std::shared_ptr<TakenLists> lists;   // what the pre-pass took out of the text
 };
 
 // text is taken: a large one is not kept in memory while the engine reads it.
@@ -61,6 +63,9 @@ int currentParseLine();
 bool currentParseMayReadLocal();
 // The budget of the world whose document is being parsed, or null.
 std::shared_ptr<ByteBudget> currentParseBudget();
+// The number lists taken out of the document being parsed, or null
+// (FaceSetLists.h gives them to its face sets).
+TakenLists* currentParseLists();
 // A warning for the document being parsed (dropped outside a parse).
 void noteParseWarning(const std::string& text);
 

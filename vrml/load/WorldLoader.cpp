@@ -26,6 +26,8 @@ constexpr const char* kTextUnreadable = "The VRML text could not be read: ";
 constexpr int kMaxStandInRounds = 8;
 constexpr int kAfterPauseMs = 1;
 constexpr double kPrePassShare = 0.15;  // of a load's progress through its text
+// Number lists of a face set this long are read by the pre-pass (NumberLists.h).
+constexpr std::size_t kTakenListBytes = 64 * 1024;
 
 std::string couldNotLoad(const std::string& address, const std::string& reason) {
     return "Could not load " + address + ": " + reason;
@@ -188,7 +190,12 @@ void WorldLoader::documentFetched(const std::shared_ptr<Job>& job, const FetchRe
     {
         const SlicedLoad sliced([this, job] { return current(job); },
                                 progressFor(job, bytes.size(), 0.0, kPrePassShare));
-        s = sanitizeVrml(bytes, options);
+        SanitizeOptions taking = options;
+        taking.takeListsFrom = kTakenListBytes;
+        s = sanitizeVrml(bytes, taking);
+        if (s.ok && s.lists && s.declaresExterns()) {
+            s = sanitizeVrml(bytes, options);  // the linker works on the whole text
+        }
     }
     if (!current(job)) {
         return;  // cancelled while the pre-pass ran in slices
@@ -205,6 +212,7 @@ void WorldLoader::documentFetched(const std::shared_ptr<Job>& job, const FetchRe
         return;
     }
     job->text = std::move(s.text);
+    job->lists = std::move(s.lists);
     job->warnings = std::move(s.warnings);
     // Parsed from the event loop, once the fetched bytes are gone.
     QMetaObject::invokeMethod(
@@ -260,7 +268,9 @@ void WorldLoader::finishJob(const std::shared_ptr<Job>& job) {
                             progressFor(job, job->bytes, kPrePassShare, 1.0));
     ParsedDocument parsed;
     if (!job->externs) {
-        parsed = parseDocument(std::move(job->text), job->version, job->base, {}, rulesFor(*job));
+        ParseRules rules = rulesFor(*job);
+        rules.lists = std::move(job->lists);
+        parsed = parseDocument(std::move(job->text), job->version, job->base, {}, rules);
     }
     // What the engine could not be given stands in as an empty PROTO; then
     // the parse is tried again.

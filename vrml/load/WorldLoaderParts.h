@@ -24,6 +24,7 @@ struct WorldLoader::Job {
     bool resource = false;  // an Inline, not the world itself
     std::function<void(LoadedDocument, SceneResources)> done;
     std::string text;
+    std::shared_ptr<TakenLists> lists;  // what the pre-pass took out of text
     int version = 2;
     std::vector<std::string> warnings;
     std::unique_ptr<ExternLinker> externs;
@@ -41,7 +42,8 @@ struct WorldLoader::SharedDoc {
     Referrer from;             // of the Inline that asked first: its Inlines are inside that
     bool refusalTold = false;  // an Inline that would pass a limit with it was reported
     bool announced = false;    // the host was told of its scene
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> waiting;  // Inline ids, with the load they wait for
+    std::vector<std::pair<std::uint64_t, std::uint64_t>>
+        waiting;  // Inline ids, with the load they wait for
 };
 
 // An Inline of the shown world: what it is inside, and what it shows.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "vrml/load/FaceSetLists.h"
 #include "vrml/render/PointNormals.h"
 #include "vrml/text/LoadSlices.h"
 
@@ -142,7 +143,11 @@ void PointNormalFaceSet::normalChanged(void* self, SoSensor*) {
 }
 
 SbBool PointNormalFaceSet::readInstance(SoInput* in, unsigned short flags) {
+    const FaceSetReading reading;
     const SbBool ok = SoVRMLIndexedFaceSet::readInstance(in, flags);
+    if (ok) {
+        reading.finish(*this);
+    }
     // Nodes of a PROTO's body are copied into each instance, which makes its own.
     if (ok && in->getCurrentProto() == nullptr && wantsNormals()) {
         makeNormals([] { return betweenSlices(); });

@@ -125,6 +125,8 @@ SanitizeResult sanitizeVrml(std::string_view bytes, const SanitizeOptions& optio
         mendVrml1Strings(text, header.canonical.size());
     }
     SceneScanner scanner(text, header.canonical.size(), header.version, options, engineCatalog());
+    scanner.keepOriginal(bytes, static_cast<std::ptrdiff_t>(header.bodyStart) -
+                                    static_cast<std::ptrdiff_t>(header.canonical.size()));
     const bool ok = scanner.run();
     for (std::string& w : scanner.takeWarnings()) {
         warnings.push_back(std::move(w));
@@ -138,6 +140,7 @@ SanitizeResult sanitizeVrml(std::string_view bytes, const SanitizeOptions& optio
     result.externProtoUrls = scanner.externProtoUrls();
     result.protos = scanner.protoOutlines();
     result.expansion = scanner.expansion();
+    result.lists = scanner.takenLists();
     result.text = std::move(text);
     return result;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "vrml/text/ExpansionTally.h"
+#include "vrml/text/NumberLists.h"
 
 namespace vrml {
 
@@ -67,6 +68,9 @@ struct SanitizeOptions {
     // through it: an EXTERNPROTO file's URLs start at its own address, not at
     // that of the world whose nodes its PROTOs become.
     std::function<std::string(const std::string& url)> rebaseUrl;
+    // Number lists of face sets at least this long (in bytes of text) are
+    // read here and taken out of the text (NumberLists.h); 0: none is.
+    std::size_t takeListsFrom = 0;
 };
 
 struct SanitizeResult {
@@ -78,6 +82,7 @@ struct SanitizeResult {
     std::vector<std::string> externProtoUrls;  // url strings of every EXTERNPROTO kept, in order
     std::vector<ProtoOutline> protos;          // every PROTO and EXTERNPROTO kept, in file order
     Expansion expansion;                       // the world's, once USEs and PROTOs are expanded
+    std::shared_ptr<TakenLists> lists;         // taken out of text; the parse must have them
 
     bool declaresExterns() const {
         for (const ProtoOutline& p : protos) {

@@ -58,11 +58,13 @@ TokenLimits limitsFrom(const SanitizeOptions& o) {
 SceneScanner::SceneScanner(std::string& text, std::size_t start, int version,
                            const SanitizeOptions& options, FieldCatalog& catalog)
     : text_(text),
+      start_(start),
       version_(version),
       options_(options),
       catalog_(catalog),
       tok_(text, start, 1, limitsFrom(options)),
-      edits_(text) {}
+      edits_(text),
+      lists_(version == 2 ? options.takeListsFrom : 0) {}
 
 // ---- driving ----
 
@@ -122,6 +124,10 @@ bool SceneScanner::finish() {
         return refuse(fillIn(kUnclosed, {list ? "[" : "{", std::to_string(f.line)}));
     }
     finishDefScope();
+    // Taking lists out moves the text: only before replacements, or without them.
+    if (!edits_.replacing()) {
+        taken_ = lists_.take(text_, start_);
+    }
     edits_.apply();
     return true;
 }
@@ -204,7 +210,7 @@ void SceneScanner::onStatement(const Token& t) {
 
 void SceneScanner::onBodyElement(const Token& t) {
     if (t.is(TokenKind::CloseBrace)) {
-        closeNode();
+        closeNode(t.line);
         return;
     }
     if (t.is(TokenKind::CloseBracket)) {
@@ -331,7 +337,10 @@ void SceneScanner::closeProtoBody(const Token& t) {
     finishProto(*proto);
 }
 
-void SceneScanner::closeNode() {
+void SceneScanner::closeNode(int line) {
+    if (frames_.back().faceSet >= 0) {
+        lists_.closeFaceSet(frames_.back().faceSet, line);
+    }
     const int defId = frames_.back().defId;
     if (defId >= 0) {
         openDefs_[defId] = 0;
@@ -415,7 +424,7 @@ void SceneScanner::nodeStatement(const Token& t, const NodeSite& site) {
     } else if (!slotAccepts(site.slot, r.type)) {
         dropNode(typeTok, site, defName, fillIn(kWrongClass, {typeTok.text, site.field}));
     } else {
-        openNode(typeTok, r, defName);
+        openNode(typeTok, r, defName, site);
     }
 }
 
@@ -429,8 +438,8 @@ void SceneScanner::dropNode(const Token& typeTok, const NodeSite& site, const st
     }
 }
 
-void SceneScanner::openNode(const Token& typeTok, const ResolvedType& r,
-                            const std::string& defName) {
+void SceneScanner::openNode(const Token& typeTok, const ResolvedType& r, const std::string& defName,
+                            const NodeSite& site) {
     noteFirstNode(r.type);
     const Token brace = take();
     tally_.beginNode(typeTok.depth, r.proto != nullptr ? &r.proto->expansion : nullptr);
@@ -455,6 +464,7 @@ void SceneScanner::openNode(const Token& typeTok, const ResolvedType& r,
         f.defId = bindDef(defName, f.fields, r.type, false);
         openDefs_[f.defId] = 1;
     }
+    noteFaceSet(f, typeTok, r, site);
     frames_.push_back(std::move(f));
 }
 

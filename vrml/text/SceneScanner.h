@@ -9,6 +9,7 @@
 
 #include "vrml/text/ExpansionTally.h"
 #include "vrml/text/FieldCatalog.h"
+#include "vrml/text/NumberLists.h"
 #include "vrml/text/RepeatedFields.h"
 #include "vrml/text/Sanitizer.h"
 #include "vrml/text/ScanScopes.h"
@@ -29,6 +30,12 @@ class SceneScanner {
     std::vector<std::string> externProtoUrls() const;
     Expansion expansion() const { return tally_.openTotal(); }
     std::vector<ProtoOutline> protoOutlines() const;
+    // The bytes text was made from (text[i] is bytes[i + shift] where unchanged).
+    void keepOriginal(std::string_view bytes, std::ptrdiff_t shift) {
+        lists_.setOriginal(bytes, shift);
+    }
+    // The number lists taken out of the text (SanitizeOptions::takeListsFrom).
+    std::shared_ptr<TakenLists> takenLists() const { return taken_; }
 
   private:
     enum class FrameKind { Statements, NodeBody, NodeList, Interface };
@@ -42,6 +49,8 @@ class SceneScanner {
         int defId = -1;
         const NodeSlot* slot = nullptr;  // NodeList: what its nodes must be
         ProtoDecl* proto = nullptr;      // Interface, or Statements of a PROTO body
+        int faceSet = -1;                // NodeBody of an IndexedFaceSet: its id in lists_
+        int coordOf = -1;                // NodeBody of a Coordinate in a face set's coord
     };
     // Where a node statement stands, and what to blank when it is dropped.
     struct NodeSite {
@@ -70,14 +79,17 @@ class SceneScanner {
     void onInterfaceElement(const Token& t);
     void closeProtoBody(const Token& t);
     void closeInterface(const Token& t);
-    void closeNode();
+    void closeNode(int line);
 
     // Nodes.
     void nodeStatement(const Token& t, const NodeSite& site);
     void useNode(const Token& name, const NodeSite& site, std::size_t useBegin);
     void dropNode(const Token& typeTok, const NodeSite& site, const std::string& defName,
                   std::string why);
-    void openNode(const Token& typeTok, const ResolvedType& r, const std::string& defName);
+    void openNode(const Token& typeTok, const ResolvedType& r, const std::string& defName,
+                  const NodeSite& site);
+    void noteFaceSet(Frame& f, const Token& typeTok, const ResolvedType& r, const NodeSite& site);
+    void noteNumberList(const Token& name, std::size_t open);
     ResolvedType resolveType(std::string_view name);
     void noteFirstNode(SoType type);
 
@@ -113,11 +125,14 @@ class SceneScanner {
     void skipRest(const Token& opener);  // to the match of opener, noting a missing one
 
     std::string& text_;
+    std::size_t start_;
     int version_;
     SanitizeOptions options_;
     FieldCatalog& catalog_;
     VrmlTokenizer tok_;
     TextEdits edits_;
+    NumberListFinder lists_;
+    std::shared_ptr<TakenLists> taken_;
     std::size_t lastEnd_ = 0;
     std::vector<Frame> frames_;
     std::vector<DefScope> defScopes_;

@@ -17,6 +17,11 @@ constexpr const char* kUnknownFieldType = "unknown field type %s skipped";
 constexpr const char* kGivenAgain = "field %s of %s given again; the earlier value skipped";
 constexpr const char* kNotFinite = "%s of %s is not a finite number; its default is used";
 constexpr const char* kNoValue = "field %s of %s has no value; skipped";
+constexpr std::string_view kFaceSetType = "IndexedFaceSet";
+constexpr std::string_view kCoordinateType = "Coordinate";
+constexpr std::string_view kCoordField = "coord";
+constexpr std::string_view kIndexField = "coordIndex";
+constexpr std::string_view kPointField = "point";
 
 bool looksLikeValue(std::string_view w) {
     const char c = w.empty() ? ' ' : w[0];
@@ -68,9 +73,38 @@ void SceneScanner::fieldValue(const Token& name, const FieldInfo& info) {
         nodeFieldValue(info, NodeSite{name.begin, info.slot, std::string(name.text)});
     } else if (options_.rebaseUrl && holdsUrls(frames_.back().typeName, name.text)) {
         rebaseUrls();
-    } else if (skipTypedValue(info) && info.kind == ValueKind::Plain) {
+    } else if (const std::size_t open = tok_.peek().begin;
+               skipTypedValue(info) && info.kind == ValueKind::Plain) {
         warn(name.line, fillIn(kNotFinite, {name.text, frames_.back().typeName}));
         edits_.blank(name.begin, lastEnd_);
+    } else {
+        noteNumberList(name, open);
+    }
+}
+
+// Where the face sets and their lists are, for NumberListFinder.
+void SceneScanner::noteFaceSet(Frame& f, const Token& typeTok, const ResolvedType& r,
+                               const NodeSite& site) {
+    if (!lists_.enabled() || r.proto != nullptr) {
+        return;
+    }
+    if (typeTok.text == kFaceSetType) {
+        f.faceSet = lists_.openFaceSet(typeTok.begin);
+    } else if (typeTok.text == kCoordinateType && site.field == kCoordField &&
+               frames_.back().faceSet >= 0) {
+        f.coordOf = frames_.back().faceSet;
+    }
+}
+
+void SceneScanner::noteNumberList(const Token& name, std::size_t open) {
+    const Frame& f = frames_.back();
+    if (!lists_.enabled() || lastEnd_ <= open + 1 || text_[open] != '[') {
+        return;
+    }
+    if (f.faceSet >= 0 && name.text == kIndexField) {
+        lists_.listSeen(f.faceSet, NumberListFinder::List::CoordIndex, open, lastEnd_ - 1);
+    } else if (f.coordOf >= 0 && name.text == kPointField) {
+        lists_.listSeen(f.coordOf, NumberListFinder::List::Points, open, lastEnd_ - 1);
     }
 }
 

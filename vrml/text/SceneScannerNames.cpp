@@ -27,6 +27,9 @@ void SceneScanner::beginProto(const Token& keyword) {
         return;
     }
     const Token name = take();
+    if (name.text == "IndexedFaceSet" || name.text == "Coordinate") {
+        lists_.disable();  // the engine's face sets and this PROTO's could not be told apart
+    }
     if (!openProtos_.empty()) {
         openProtos_.back()->declaresNested = true;
     }

@@ -17,6 +17,7 @@ class TextEdits {
     // Replaces the bytes at begin, which must still read `expected` when the
     // edits are applied (they are dropped if that text was blanked since).
     void replace(std::size_t begin, std::string_view expected, std::string with);
+    bool replacing() const { return !pending_.empty(); }
     // Applies the replacements in one pass.
     void apply();
 
