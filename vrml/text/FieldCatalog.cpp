@@ -16,7 +16,13 @@
 #include <Inventor/lists/SoEngineOutputList.h>
 #include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoIndexedNurbsCurve.h>
+#include <Inventor/nodes/SoIndexedNurbsSurface.h>
 #include <Inventor/nodes/SoNode.h>
+#include <Inventor/nodes/SoNurbsCurve.h>
+#include <Inventor/nodes/SoNurbsSurface.h>
+
+#include <initializer_list>
 
 #include <array>
 
@@ -60,9 +66,24 @@ ValueKind kindOfField(SoType t) {
     return ValueKind::Plain;
 }
 
+// The engine's own NURBS shapes, in no VRML version: it cuts them into
+// triangles (for picking, or a walk over them) through an offscreen context
+// of the X window system, and crashes where there is no X display.
+bool isNurbsShape(SoType t) {
+    for (const SoType nurbs :
+         {SoNurbsCurve::getClassTypeId(), SoNurbsSurface::getClassTypeId(),
+          SoIndexedNurbsCurve::getClassTypeId(), SoIndexedNurbsSurface::getClassTypeId()}) {
+        if (t.isDerivedFrom(nurbs)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 SoType nodeTypeNamed(const std::string& name) {
     const SoType t = SoType::fromName(SbName(name.c_str()));
-    if (t.isBad() || !t.isDerivedFrom(SoNode::getClassTypeId()) || !t.canCreateInstance()) {
+    if (t.isBad() || !t.isDerivedFrom(SoNode::getClassTypeId()) || !t.canCreateInstance() ||
+        isNurbsShape(t)) {
         return SoType::badType();
     }
     return t;
