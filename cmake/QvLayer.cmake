@@ -55,14 +55,16 @@ endfunction()
 # CTest. Tests run without an X display (Qt's offscreen platform) unless they
 # match a DISPLAY_TESTS pattern (OpenGL pixels, the peer browser, the program
 # itself) or a CLIPBOARD_TESTS pattern: those share the display's one
-# clipboard and never run at the same time. Patterns are GoogleTest filters
+# clipboard and never run at the same time. FOCUS_TESTS are on the display
+# too and never run at the same time: each needs the keyboard of the display,
+# which a window another one shows or raises takes away. Patterns are GoogleTest filters
 # ("Suite.*", "Suite.Name"); tests on the display carry the label "display".
 # LISTED_WHEN_RUN: the tests depend on files outside the source tree (the
 # corpus), so ctest lists them anew at every run, not once at build time;
 # they run without a display.
 function(qv_test name)
     cmake_parse_arguments(T "LISTED_WHEN_RUN" "TIMEOUT;LABELS"
-        "LIBS;ENV;DISPLAY_TESTS;CLIPBOARD_TESTS" ${ARGN})
+        "LIBS;ENV;DISPLAY_TESTS;CLIPBOARD_TESTS;FOCUS_TESTS" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT srcs)
         return()
@@ -83,7 +85,8 @@ function(qv_test name)
     endif()
     list(JOIN T_DISPLAY_TESTS ":" on_display)
     list(JOIN T_CLIPBOARD_TESTS ":" on_clipboard)
-    set(on_screen ${T_DISPLAY_TESTS} ${T_CLIPBOARD_TESTS})
+    list(JOIN T_FOCUS_TESTS ":" on_focus)
+    set(on_screen ${T_DISPLAY_TESTS} ${T_CLIPBOARD_TESTS} ${T_FOCUS_TESTS})
     list(JOIN on_screen ":" excluded)
     set(off_display "*")
     if(excluded)
@@ -96,6 +99,9 @@ function(qv_test name)
     endif()
     if(on_clipboard)
         _qv_discover(${name} "${on_clipboard}" display ${props} RESOURCE_LOCK clipboard)
+    endif()
+    if(on_focus)
+        _qv_discover(${name} "${on_focus}" display ${props} RESOURCE_LOCK keyboard)
     endif()
 endfunction()
 
