@@ -3,9 +3,12 @@
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/elements/SoCoordinateElement.h>
 #include <Inventor/elements/SoLazyElement.h>
+#include <Inventor/elements/SoMaterialBindingElement.h>
 #include <Inventor/elements/SoMultiTextureCoordinateElement.h>
+#include <Inventor/elements/SoNormalBindingElement.h>
 #include <Inventor/elements/SoNormalElement.h>
 #include <Inventor/nodes/SoFaceSet.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
 #include <Inventor/nodes/SoIndexedShape.h>
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoPointSet.h>
@@ -27,6 +30,9 @@ namespace {
 constexpr const char* kMended =
     "%s: indices or vertex counts past the points, materials, normals or texture coordinates "
     "before it were dropped";
+
+constexpr const char* kInOrder =
+    "%s: materials or normals bound per face or part through no index; they are taken in order";
 
 struct Counts {
     std::int64_t coords = 0;
@@ -83,6 +89,60 @@ bool clampIndex(SoMFInt32& index, std::int64_t count) {
             index.set1Value(i, 0);
             changed = true;
         }
+    }
+    return changed;
+}
+
+// Per face or per part through an index the shape does not give: the
+// engine reads no index at all (and crashes); the faces, or the parts, take
+// the entries in order instead.
+bool indexInOrder(SoMFInt32& index, bool perPart, const SoIndexedShape* s) {
+    if (given(index)) {
+        return false;
+    }
+    const IndexSpan coords = spanOf(s->coordIndex);
+    const bool lines = s->isOfType(SoIndexedLineSet::getClassTypeId());
+    std::vector<std::int32_t> order;
+    std::int32_t run = 0;
+    for (std::size_t i = 0; i <= coords.size; ++i) {
+        const bool end = i == coords.size || coords.values[i] < 0;
+        if (!end) {
+            ++run;
+            continue;
+        }
+        const std::int32_t parts = perPart && lines ? std::max(run - 1, 0) : (run > 0 ? 1 : 0);
+        for (std::int32_t k = 0; k < parts; ++k) {
+            order.push_back(static_cast<std::int32_t>(order.size()));
+        }
+        run = 0;
+    }
+    if (order.empty()) {
+        return false;
+    }
+    assign(index, order);
+    return true;
+}
+
+// The two kinds of binding number their values alike.
+static_assert(int(SoNormalBindingElement::PER_PART_INDEXED) ==
+                  int(SoMaterialBindingElement::PER_PART_INDEXED) &&
+              int(SoNormalBindingElement::PER_FACE_INDEXED) ==
+                  int(SoMaterialBindingElement::PER_FACE_INDEXED));
+
+bool indexedBinding(int binding, bool* perPart) {
+    *perPart = binding == SoMaterialBindingElement::PER_PART_INDEXED;
+    return binding == SoMaterialBindingElement::PER_PART_INDEXED ||
+           binding == SoMaterialBindingElement::PER_FACE_INDEXED;
+}
+
+bool orderUnindexed(SoState* state, SoIndexedShape* s) {
+    bool changed = false;
+    bool perPart = false;
+    if (indexedBinding(SoMaterialBindingElement::get(state), &perPart)) {
+        changed |= indexInOrder(s->materialIndex, perPart, s);
+    }
+    if (indexedBinding(SoNormalBindingElement::get(state), &perPart)) {
+        changed |= indexInOrder(s->normalIndex, perPart, s);
     }
     return changed;
 }
@@ -179,7 +239,11 @@ SoCallbackAction::Response check(void* data, SoCallbackAction* action, const SoN
     const Counts counts = countsAt(action->getState(), shape);
     bool changed = false;
     if (shape->isOfType(SoIndexedShape::getClassTypeId())) {
-        changed = mendIndexed(static_cast<SoIndexedShape*>(shape), counts);
+        auto* indexed = static_cast<SoIndexedShape*>(shape);
+        if (orderUnindexed(action->getState(), indexed)) {
+            static_cast<Mending*>(data)->warnings.push_back(fillIn(kInOrder, {nodeLabel(shape)}));
+        }
+        changed = mendIndexed(indexed, counts);
     } else if (shape->isOfType(SoNonIndexedShape::getClassTypeId())) {
         changed = mendNonIndexed(static_cast<SoNonIndexedShape*>(shape), counts);
     }
