@@ -1,11 +1,17 @@
 // WALK and FLY keep the viewer out of the world's geometry; WALK keeps it on
 // the ground. EXAMINE goes through everything.
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/VRMLnodes/SoVRMLCollision.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "BrowserFixture.h"
+#include "vrml/scene/Collider.h"
 
 namespace {
 
@@ -128,6 +134,48 @@ TEST_F(CollisionTest, WalkingKeepsTheEyeAboveTheGroundAndClimbsOnlyLowSteps) {
         EXPECT_NEAR(at.posY, c.eyeY, 0.02f);
         EXPECT_EQ(at.posZ < 1.0f, c.getsAcross) << at.posZ;
     }
+}
+
+// The Collision whose geometry (or proxy) the viewer bumps into sends its
+// collideTime; one the viewer never touches does not.
+TEST_F(CollisionTest, TouchingACollisionSendsItsCollideTime) {
+    const std::string text = "#VRML V2.0 utf8\nDEF HIT Collision { children " + kWall +
+                             " }\nDEF PROXY Collision { proxy Transform { translation 0 0 -3 "
+                             "children Shape { geometry Box { size 50 10 0.2 } } } children [] "
+                             "}\nDEF AWAY Collision { children Transform { translation 0 0 -40 "
+                             "children Shape { geometry Box {} } } }\n";
+    SoInput in;
+    in.setBuffer(text.data(), text.size());
+    SoSeparator* scene = SoDB::readAll(&in);
+    ASSERT_NE(scene, nullptr);
+    scene->ref();
+    auto* added = new SoGroup;
+    added->ref();
+    auto collideTime = [](const char* name) {
+        return static_cast<SoVRMLCollision*>(SoNode::getByName(name))->collideTime.getValue();
+    };
+    {
+        vrml::Collider collider(added, scene);
+        collider.sceneChanged();
+        vrml::Pose from;
+        from.position = SbVec3f(0, 1.6f, 6);
+        vrml::Pose to = from;
+        to.position[2] = 1;
+        const vrml::Pose wall = collider.step(from, to, vrml::NavMode::Fly, {}, 10);
+        EXPECT_GT(wall.position[2], 2.3f);
+        EXPECT_GT(collideTime("HIT").getValue(), 0.0);
+        EXPECT_EQ(collideTime("PROXY").getValue(), 0.0);
+
+        from.position = SbVec3f(20, 1.6f, 0);  // beside the wall, in front of the proxy
+        to = from;
+        to.position[2] = -5;
+        const vrml::Pose proxy = collider.step(from, to, vrml::NavMode::Fly, {}, 10);
+        EXPECT_GT(proxy.position[2], -3.0f);
+        EXPECT_GT(collideTime("PROXY").getValue(), 0.0);
+        EXPECT_EQ(collideTime("AWAY").getValue(), 0.0);
+    }
+    added->unref();
+    scene->unref();
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+// quorvane-bench-walk: the time one WALK step and one FLY step take to keep
+// the viewer out of the geometry, on the benchmark's terrain (one face set
+// of 2 M triangles) or on the file given, next to the frame time it must
+// stay well under.
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "browser/BenchWorlds.h"
+#include "vrml/Engine.h"
+#include "vrml/scene/Collider.h"
+
+namespace {
+
+constexpr int kSteps = 200;
+constexpr float kStride = 0.5f;
+
+double millisecondsPerStep(vrml::Collider& collider, vrml::NavMode mode, const SbVec3f& start) {
+    vrml::Pose at;
+    at.position = start;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i) {
+        vrml::Pose to = at;
+        to.position += SbVec3f(kStride, 0, kStride * 0.5f);
+        at = collider.step(at, to, mode, vrml::AvatarSize{}, 50.0f);
+    }
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin;
+    return took.count() / kSteps;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vrml::initEngine();
+    QTemporaryDir folder(QDir::tempPath() + "/quorvane-walk-XXXXXX");
+    const std::string path = argc > 1
+                                 ? std::string(argv[1])
+                                 : bench::writeTerrainWorld(folder.path().toStdString(), 1.0).path;
+    SoInput in;
+    if (!in.openFile(path.c_str())) {
+        std::fprintf(stderr, "cannot open %s\n", path.c_str());
+        return 1;
+    }
+    SoSeparator* scene = SoDB::readAll(&in);
+    if (scene == nullptr) {
+        std::fprintf(stderr, "%s did not read\n", path.c_str());
+        return 1;
+    }
+    auto* added = new SoGroup;
+    added->ref();
+    {
+        vrml::Collider collider(added, scene);
+        collider.sceneChanged();
+        // Over the middle of the terrain, looking along the ground.
+        const SbVec3f start(300, 20, 300);
+        std::printf("WALK step: %8.2f ms\n",
+                    millisecondsPerStep(collider, vrml::NavMode::Walk, start));
+        std::printf("FLY step:  %8.2f ms\n",
+                    millisecondsPerStep(collider, vrml::NavMode::Fly, start));
+    }
+    added->unref();
+    return 0;
+}
