@@ -22,17 +22,17 @@ namespace {
 constexpr int kSteps = 200;
 constexpr float kStride = 0.5f;
 
-double millisecondsPerStep(vrml::Collider& collider, vrml::NavMode mode, const SbVec3f& start) {
-    vrml::Pose at;
-    at.position = start;
+// The mean time of steps steps along the ground from start.
+double millisecondsPerStep(vrml::Collider& collider, vrml::NavMode mode, vrml::Pose& at,
+                           int steps) {
     const auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSteps; ++i) {
+    for (int i = 0; i < steps; ++i) {
         vrml::Pose to = at;
         to.position += SbVec3f(kStride, 0, kStride * 0.5f);
         at = collider.step(at, to, mode, vrml::AvatarSize{}, 50.0f);
     }
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin;
-    return took.count() / kSteps;
+    return took.count() / steps;
 }
 
 }  // namespace
@@ -58,12 +58,16 @@ int main(int argc, char** argv) {
     {
         vrml::Collider collider(added, scene);
         collider.sceneChanged();
-        // Over the middle of the terrain, looking along the ground.
-        const SbVec3f start(300, 20, 300);
-        std::printf("WALK step: %8.2f ms\n",
-                    millisecondsPerStep(collider, vrml::NavMode::Walk, start));
-        std::printf("FLY step:  %8.2f ms\n",
-                    millisecondsPerStep(collider, vrml::NavMode::Fly, start));
+        // Above the middle of the terrain: the first WALK step falls to the
+        // ground (and sorts the terrain's triangles), the rest walk on it.
+        vrml::Pose at;
+        at.position = SbVec3f(300, 20, 300);
+        const double first = millisecondsPerStep(collider, vrml::NavMode::Walk, at, 1);
+        std::printf("first WALK step: %8.2f ms\n", first);
+        const double walk = millisecondsPerStep(collider, vrml::NavMode::Walk, at, kSteps);
+        std::printf("WALK step:       %8.3f ms\n", walk);
+        const double fly = millisecondsPerStep(collider, vrml::NavMode::Fly, at, kSteps);
+        std::printf("FLY step:        %8.3f ms (at eye height above the ground)\n", fly);
     }
     added->unref();
     return 0;

@@ -116,7 +116,19 @@ TEST_F(CollisionTest, WalkingKeepsTheEyeAboveTheGroundAndClimbsOnlyLowSteps) {
         return "Transform { translation 0 " + std::to_string(height / 2) +
                " 1 children Shape { geometry Box { size 10 " + std::to_string(height) + " 4 } } }";
     };
+    // A ground of many triangles (picked through its grid), height above the floor.
+    auto largeGround = [](float height) {
+        std::string heights;
+        for (int i = 0; i < 41 * 41; ++i) {
+            heights += "0 ";
+        }
+        return "Transform { translation -10 " + std::to_string(height) +
+               " -10 children Shape { geometry ElevationGrid { xDimension 41 zDimension 41 "
+               "xSpacing 0.5 zSpacing 0.5 height [" +
+               heights + "] } } }";
+    };
     const GroundCase cases[] = {
+        {"large ground", 1.6f, largeGround(0.3f), 1.9f, true},
         {"floor", 1.6f, "", 1.6f, true},
         {"falls", 4.0f, "", 1.6f, true},
         {"low step", 1.6f, block(0.5f), 2.1f, true},

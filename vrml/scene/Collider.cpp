@@ -45,10 +45,15 @@ Collider::~Collider() {
     scene_->unref();
 }
 
+void Collider::sceneChanged() {
+    proxies_.find(scene_);
+    grids_.prune();
+}
+
 std::optional<Collider::Hit> Collider::cast(const SbVec3f& start, const SbVec3f& dir, float far,
                                             bool touching) {
-    CollisionPick pick;
-    pick.setRay(start, dir, 0.0f, far);
+    CollisionPick pick(grids_);
+    pick.setSegment(start, dir, far);
     pick.setPickAll(FALSE);
     pick.apply(scene_);
     std::optional<Hit> out;
@@ -59,7 +64,7 @@ std::optional<Collider::Hit> Collider::cast(const SbVec3f& start, const SbVec3f&
             touched(hit->getPath());
         }
     }
-    const ProxyPicks::Hit proxy = proxies_.nearest(start, dir, far);
+    const ProxyPicks::Hit proxy = proxies_.nearest(start, dir, far, grids_);
     if (proxy.distance >= 0 && (!out || proxy.distance < out->distance)) {
         out = Hit{proxy.distance, proxy.normal};
         if (touching) {

@@ -8,6 +8,7 @@
 #include "vrml/scene/Camera.h"
 #include "vrml/scene/Navigator.h"
 #include "vrml/scene/ProxyPicks.h"
+#include "vrml/scene/ShapeGrids.h"
 
 #include <Inventor/nodes/SoGroup.h>
 
@@ -24,7 +25,7 @@ class Collider {
     Collider& operator=(const Collider&) = delete;
 
     // Nodes came or went: the proxies are found again.
-    void sceneChanged() { proxies_.find(scene_); }
+    void sceneChanged();
     // Where a step from `from` towards `to` ends. reach: how far below the
     // viewer the ground is looked for when it falls.
     Pose step(const Pose& from, const Pose& to, NavMode mode, const AvatarSize& size, float reach);
@@ -45,6 +46,7 @@ class Collider {
 
     SoGroup* scene_;
     ProxyPicks proxies_;
+    ShapeGrids grids_;
 };
 
 }  // namespace vrml

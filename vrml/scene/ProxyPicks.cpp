@@ -45,7 +45,8 @@ void ProxyPicks::find(SoNode* root) {
     }
 }
 
-ProxyPicks::Hit ProxyPicks::nearest(const SbVec3f& start, const SbVec3f& dir, float far) {
+ProxyPicks::Hit ProxyPicks::nearest(const SbVec3f& start, const SbVec3f& dir, float far,
+                                    ShapeGrids& grids) {
     Hit best{-1.0f, SbVec3f(0, 0, 0), nullptr};
     for (Proxy& p : proxies_) {
         auto* collision = static_cast<SoVRMLCollision*>(p.path->getTail());
@@ -57,8 +58,8 @@ ProxyPicks::Hit ProxyPicks::nearest(const SbVec3f& start, const SbVec3f& dir, fl
             p.placed->replaceChild(1, proxy);  // a route set another
         }
         p.where->matrix.setValue(matrix_.toHead(p.path));
-        CollisionPick pick;
-        pick.setRay(start, dir, 0.0f, far);
+        CollisionPick pick(grids);
+        pick.setSegment(start, dir, far);
         pick.apply(p.placed);
         const SoPickedPoint* hit = pick.getPickedPoint();
         if (hit == nullptr) {

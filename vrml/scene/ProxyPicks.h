@@ -16,6 +16,10 @@ class SoSeparator;
 class SoVRMLCollision;
 
 namespace vrml {
+class ShapeGrids;
+}
+
+namespace vrml {
 
 class ProxyPicks {
   public:
@@ -32,7 +36,7 @@ class ProxyPicks {
         SoVRMLCollision* collision;
     };
     // The nearest proxy along the ray, within far; distance < 0: none.
-    Hit nearest(const SbVec3f& start, const SbVec3f& dir, float far);
+    Hit nearest(const SbVec3f& start, const SbVec3f& dir, float far, ShapeGrids& grids);
 
   private:
     struct Proxy {
