@@ -22,16 +22,6 @@ SbVec3f horizontal(SbVec3f v) {
     return v;
 }
 
-// A Collision whose geometry the viewer touched says when.
-void touched(const SoPath* path) {
-    for (int i = path->getLength() - 1; i >= 0; --i) {
-        SoNode* node = path->getNode(i);
-        if (node->isOfType(SoVRMLCollision::getClassTypeId())) {
-            static_cast<SoVRMLCollision*>(node)->collideTime.setValue(SbTime::getTimeOfDay());
-        }
-    }
-}
-
 }  // namespace
 
 Collider::Collider(SoNode* added, SoNode* world) : scene_(new SoGroup) {
@@ -46,7 +36,7 @@ Collider::~Collider() {
 }
 
 void Collider::sceneChanged() {
-    proxies_.find(scene_);
+    collisions_.find(scene_);
     grids_.prune();
 }
 
@@ -61,10 +51,10 @@ std::optional<Collider::Hit> Collider::cast(const SbVec3f& start, const SbVec3f&
     if (hit != nullptr) {
         out = Hit{(hit->getPoint() - start).length(), hit->getNormal()};
         if (touching) {
-            touched(hit->getPath());
+            collisions_.touched(hit->getPath());
         }
     }
-    const ProxyPicks::Hit proxy = proxies_.nearest(start, dir, far, grids_);
+    const CollisionNodes::Hit proxy = collisions_.nearest(start, dir, far, grids_);
     if (proxy.distance >= 0 && (!out || proxy.distance < out->distance)) {
         out = Hit{proxy.distance, proxy.normal};
         if (touching) {

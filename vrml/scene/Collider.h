@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "vrml/scene/Camera.h"
+#include "vrml/scene/CollisionNodes.h"
 #include "vrml/scene/Navigator.h"
-#include "vrml/scene/ProxyPicks.h"
 #include "vrml/scene/ShapeGrids.h"
 
 #include <Inventor/nodes/SoGroup.h>
@@ -45,7 +45,7 @@ class Collider {
     std::optional<float> groundBelow(const SbVec3f& eye, float far);
 
     SoGroup* scene_;
-    ProxyPicks proxies_;
+    CollisionNodes collisions_;
     ShapeGrids grids_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // A ray pick that sees the world as the viewer bumps into it: a Collision
 // that does not collide is skipped whole, and so is one with a proxy (see
-// ProxyPicks). Large face sets are picked through their grids
+// CollisionNodes). Large face sets are picked through their grids
 // (ShapeGrids).
 #include <Inventor/SbVec3f.h>
 #include <Inventor/actions/SoRayPickAction.h>

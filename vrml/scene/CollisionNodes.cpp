@@ -1,55 +1,65 @@
-#include "vrml/scene/ProxyPicks.h"
+#include "vrml/scene/CollisionNodes.h"
 
+#include <Inventor/SbTime.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/VRMLnodes/SoVRMLCollision.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include "vrml/load/SceneSearch.h"
 #include "vrml/scene/CollisionPick.h"
 
 namespace vrml {
 
-ProxyPicks::~ProxyPicks() {
+CollisionNodes::~CollisionNodes() {
     clear();
 }
 
-void ProxyPicks::clear() {
+void CollisionNodes::clear() {
     for (Proxy& p : proxies_) {
         p.path->unref();
         p.placed->unref();
     }
     proxies_.clear();
+    for (SoVRMLCollision* c : collisions_) {
+        c->unref();
+    }
+    collisions_.clear();
 }
 
-void ProxyPicks::find(SoNode* root) {
+void CollisionNodes::find(SoNode* root) {
     clear();
-    SoSearchAction search;
-    search.setType(SoVRMLCollision::getClassTypeId());
-    search.setInterest(SoSearchAction::ALL);
-    search.setSearchingAll(TRUE);
-    search.apply(root);
-    const SoPathList& paths = search.getPaths();
-    for (int i = 0; i < paths.getLength(); ++i) {
-        auto* collision = static_cast<SoVRMLCollision*>(paths[i]->getTail());
+    SceneSearch search({SoVRMLCollision::getClassTypeId()}, true);
+    search.run(root, [&](std::size_t, SoNode* node, const ScenePlace& place) {
+        auto* collision = static_cast<SoVRMLCollision*>(node);
+        collision->ref();
+        collisions_.push_back(collision);
         if (collision->proxy.getValue() == nullptr) {
-            continue;
+            return;
         }
-        Proxy p{paths[i], new SoSeparator, new SoMatrixTransform};
+        Proxy p{collision, place.newPath(), new SoSeparator, new SoMatrixTransform};
         p.path->ref();
         p.placed->ref();
         p.placed->addChild(p.where);
         p.placed->addChild(collision->proxy.getValue());
         proxies_.push_back(p);
+    });
+}
+
+void CollisionNodes::touched(SoPath* hitPath) const {
+    for (SoVRMLCollision* c : collisions_) {
+        if (hitPath->containsNode(c)) {
+            c->collideTime.setValue(SbTime::getTimeOfDay());
+        }
     }
 }
 
-ProxyPicks::Hit ProxyPicks::nearest(const SbVec3f& start, const SbVec3f& dir, float far,
-                                    ShapeGrids& grids) {
+CollisionNodes::Hit CollisionNodes::nearest(const SbVec3f& start, const SbVec3f& dir, float far,
+                                            ShapeGrids& grids) {
     Hit best{-1.0f, SbVec3f(0, 0, 0), nullptr};
     for (Proxy& p : proxies_) {
-        auto* collision = static_cast<SoVRMLCollision*>(p.path->getTail());
+        SoVRMLCollision* collision = p.collision;
         SoNode* proxy = collision->proxy.getValue();
         if (collision->collide.getValue() == FALSE || proxy == nullptr) {
             continue;
@@ -57,7 +67,8 @@ ProxyPicks::Hit ProxyPicks::nearest(const SbVec3f& start, const SbVec3f& dir, fl
         if (p.placed->getChild(1) != proxy) {
             p.placed->replaceChild(1, proxy);  // a route set another
         }
-        p.where->matrix.setValue(matrix_.toHead(p.path));
+        matrix_.apply(p.path);  // through Inlines too
+        p.where->matrix.setValue(matrix_.getMatrix());
         CollisionPick pick(grids);
         pick.setSegment(start, dir, far);
         pick.apply(p.placed);
