@@ -20,6 +20,9 @@
 namespace {
 
 constexpr int kSteps = 200;
+// A step's tests must stay a small part of the terrain's frame (about 200 ms
+// here, with a goal of 1.1x the bare engine's).
+constexpr double kStepGoalMs = 5.0;
 constexpr float kStride = 0.5f;
 
 // The mean time of steps steps along the ground from start.
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
     }
     auto* added = new SoGroup;
     added->ref();
+    bool failed = false;
     {
         vrml::Collider collider(added, scene);
         collider.sceneChanged();
@@ -68,7 +72,10 @@ int main(int argc, char** argv) {
         std::printf("WALK step:       %8.3f ms\n", walk);
         const double fly = millisecondsPerStep(collider, vrml::NavMode::Fly, at, kSteps);
         std::printf("FLY step:        %8.3f ms (at eye height above the ground)\n", fly);
+        std::printf("goal: a step below %.1f ms: %s\n", kStepGoalMs,
+                    walk <= kStepGoalMs && fly <= kStepGoalMs ? "met" : "MISSED");
+        failed = walk > kStepGoalMs || fly > kStepGoalMs;
     }
     added->unref();
-    return 0;
+    return failed ? 1 : 0;
 }
