@@ -47,6 +47,13 @@ also() {
 [ -x "$build/out/quorvane-bench-history" ] && also "$build/out/quorvane-bench-history"
 [ -x "$build/out/quorvane-bench-script" ] && also "$build/out/quorvane-bench-script"
 [ -x "$build/out/quorvane-bench-sensors" ] && also "$build/out/quorvane-bench-sensors"
+if [ -x "$build/out/quorvane-bench-walk" ]; then
+    if [ -f "$worlds/terrain.wrl" ]; then
+        also "$build/out/quorvane-bench-walk" "$worlds/terrain.wrl"
+    else
+        also "$build/out/quorvane-bench-walk"
+    fi
+fi
 [ -f "$here/bench-hostile.sh" ] && also bash "$here/bench-hostile.sh" "$build"
 [ -f "$here/bench-server.sh" ] && also bash "$here/bench-server.sh" "$build"
 exit "$status"

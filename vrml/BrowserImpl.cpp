@@ -246,6 +246,7 @@ void Browser::Impl::sceneChanged() {
     worldBox = sceneBox();
     contentWatch.settle();  // the box holds every change so far
     frame.setGlobalLights(graph.root(), parts.lights());
+    collider.sceneChanged();
     nav.setWorld(worldBox.isEmpty() ? SbVec3f(0, 0, 0) : worldBox.getCenter(), boxSize(worldBox),
                  navigation.speed);
     fitClipping();
@@ -318,13 +319,13 @@ void Browser::Impl::navigationInfoBound(SoNode* node) {
 
 void Browser::Impl::cameraMoved() {
     graph.followCamera();
-    placeAvatar(graph.avatarPlace(), camera.pose(), navigation.avatarEye);
+    placeAvatar(graph.avatarPlace(), camera.pose(), navigation.avatar.eye);
     fitClipping();
     proximity.viewerAt(camera.pose());
 }
 
 void Browser::Impl::fitClipping() {
-    camera.fitClipping(worldBox, navigation.avatarRadius, navigation.visibilityLimit);
+    camera.fitClipping(worldBox, navigation.avatar.radius, navigation.visibilityLimit);
 }
 
 std::optional<WorldCameraView> Browser::Impl::worldCamera() const {
@@ -395,7 +396,7 @@ void Browser::Impl::showAvatar() {
     }
     updateClock();
     frame.setGlobalLights(graph.root(), parts.lights());
-    placeAvatar(graph.avatarPlace(), camera.pose(), navigation.avatarEye);
+    placeAvatar(graph.avatarPlace(), camera.pose(), navigation.avatar.eye);
     redraw();
 }
 
@@ -418,7 +419,11 @@ void Browser::Impl::followLink(const std::string& target) {
 }
 
 void Browser::Impl::navigated(const Pose& p) {
-    view.applyPose(p);
+    const Pose from = camera.pose();
+    // Falling, the ground is looked for down to the bottom of the world.
+    const float reach =
+        worldBox.isEmpty() ? 0.0f : std::max(from.position[1] - worldBox.getMin()[1], 0.0f) + 1.0f;
+    view.applyPose(collider.step(from, p, nav.mode(), navigation.avatar, reach));
     redraw();
 }
 

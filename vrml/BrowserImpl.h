@@ -20,6 +20,7 @@
 #include "vrml/scene/Bindings.h"
 #include "vrml/scene/Camera.h"
 #include "vrml/scene/CameraControl.h"
+#include "vrml/scene/Collider.h"
 #include "vrml/scene/Navigator.h"
 #include "vrml/scene/PointerInput.h"
 #include "vrml/scene/ProximitySensors.h"
@@ -55,6 +56,7 @@ struct Browser::Impl {
                        cameraCallbacks()};
     Tour tour{[this] { return view.tourLength(); }, [this](int i) { view.tourVisit(i); }};
     Navigator nav;
+    Collider collider{graph.added(), graph.world()};
     ProximitySensors proximity;
     VisibilitySensors visibility;
     SceneWatch contentWatch{[this] { contentChanged(); }};
@@ -140,7 +142,7 @@ struct Browser::Impl {
     // Only VRML 1.0 worlds have cameras of their own.
     std::optional<WorldCameraView> worldCamera() const;
     // The space the near plane needs in front of the viewer.
-    float nearDistance() const { return navigation.avatarRadius * 0.5f; }
+    float nearDistance() const { return navigation.avatar.radius * 0.5f; }
     void setViewport(int w, int h);
 
     // --- added nodes ---------------------------------------------------
@@ -161,7 +163,8 @@ struct Browser::Impl {
 
     void followLink(const std::string& target);
 
-    // A drag, the wheel or a key moved the camera.
+    // A drag, the wheel or a key moved the camera: WALK and FLY stay out
+    // of the geometry, WALK on the ground.
     void navigated(const Pose& p);
 };
 

@@ -54,9 +54,10 @@ NavigationChoices navigationChoices(SoNode* node) {
     choices.headlight = info->headlight.getValue() != FALSE;
     choices.speed = info->speed.getValue();
     choices.visibilityLimit = info->visibilityLimit.getValue();
-    if (info->avatarSize.getNum() >= 2) {
-        choices.avatarRadius = info->avatarSize[0];
-        choices.avatarEye = info->avatarSize[1];
+    const SoMFFloat& size = info->avatarSize;
+    float* parts[] = {&choices.avatar.radius, &choices.avatar.eye, &choices.avatar.step};
+    for (int i = 0; i < std::min(size.getNum(), 3); ++i) {
+        *parts[i] = size[i];
     }
     return choices;
 }

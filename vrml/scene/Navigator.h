@@ -17,6 +17,13 @@ enum class NavMode { Examine, Walk, Fly, None };
 NavMode navModeFromTypes(const std::vector<std::string>& types);  // NavigationInfo.type
 std::string navModeName(NavMode mode);
 
+// The viewer's body, from NavigationInfo.avatarSize.
+struct AvatarSize {
+    float radius = 0.25f;  // how close it comes to geometry
+    float eye = 1.6f;      // the eye's height above the ground
+    float step = 0.75f;    // the highest step it climbs
+};
+
 // What the bound NavigationInfo asks of the browser; without one, the
 // defaults.
 struct NavigationChoices {
@@ -24,8 +31,7 @@ struct NavigationChoices {
     bool headlight = true;
     float speed = 1.0f;
     float visibilityLimit = 0.0f;  // 0: none
-    float avatarRadius = 0.25f;
-    float avatarEye = 1.6f;  // the eye's height above the floor
+    AvatarSize avatar;
 };
 NavigationChoices navigationChoices(SoNode* navigationInfo);
 
