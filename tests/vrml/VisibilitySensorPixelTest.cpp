@@ -58,12 +58,16 @@ TEST_F(VisibilitySensorPixelTest, TheFirstFrameShowsWhatTheSensorsSeeWhereTheySt
          true, false},
         {"inside an Inline, placed ahead",
          "Transform { translation 0 0 -10 children Inline { url \"inner.wrl\" } }", true, false},
+        {"inside an Inline, moved behind by a Transform in it",
+         "Transform { translation 0 0 -10 children Inline { url \"behind.wrl\" } }", false, false},
         {"beyond the visibility limit",
          "NavigationInfo { visibilityLimit 5 } "
          "DEF VS VisibilitySensor { center 0 0 -10 size 1 1 1 }",
          false},
     };
     world("inner.wrl", "DEF VS VisibilitySensor { size 1 1 1 }");
+    world("behind.wrl",
+          "Transform { translation 0 0 20 children DEF VS VisibilitySensor { size 1 1 1 } }");
     int i = 0;
     for (const auto& c : cases) {
         const std::string vp = "Viewpoint { position 0 0 0 } ";

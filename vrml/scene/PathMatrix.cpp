@@ -11,6 +11,7 @@
 #include <Inventor/VRMLnodes/SoVRMLTransform.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include "vrml/load/InlineNodes.h"
 #include "vrml/load/Replacements.h"
 
 namespace vrml {
@@ -51,6 +52,12 @@ SbMatrix transformMatrix(const SoVRMLTransform* t) {
 PathMatrix::PathMatrix() : action_(SbViewportRegion(100, 100)) {}
 
 SbMatrix PathMatrix::toHead(SoPath* path) {
+    // A path into an Inline ends at the Inline as far as its own nodes go
+    // (what is inside is hidden): the engine's action follows it all.
+    if (isInlineNode(path->getTail())) {
+        action_.apply(path);
+        return action_.getMatrix();
+    }
     SbMatrix m = SbMatrix::identity();
     const int last = path->getLength() - 1;
     for (int i = 0; i < last; ++i) {
