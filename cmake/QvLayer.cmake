@@ -1,8 +1,11 @@
 # qv_library(NAME SOURCES ... DEPS ...): a static library of the sources
-# with the checkout as include root; an interface library when there are none.
+# with the checkout as include root; an interface library when no .cpp is
+# among them.
 function(qv_library name)
     cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
-    if(L_SOURCES)
+    set(compiled ${L_SOURCES})
+    list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+    if(compiled)
         add_library(${name} STATIC ${L_SOURCES})
         # A static library links nothing: its sources compile without
         # waiting for the libraries it names.
@@ -28,11 +31,7 @@ function(qv_layer name)
     file(${glob} srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     file(${glob} hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
-    if(srcs)
-        qv_library(${name} SOURCES ${srcs} ${hdrs} DEPS ${L_DEPS})
-    else()
-        qv_library(${name} DEPS ${L_DEPS})
-    endif()
+    qv_library(${name} SOURCES ${srcs} ${hdrs} DEPS ${L_DEPS})
 endfunction()
 
 # qv_stage(NAME FOLDER DEPS ...): a static library of every .cpp under a
@@ -42,11 +41,7 @@ function(qv_stage name folder)
     set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
     file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${dir}/*.h)
-    if(srcs)
-        qv_library(${name} SOURCES ${srcs} ${hdrs} DEPS ${L_DEPS})
-    else()
-        qv_library(${name} DEPS ${L_DEPS})
-    endif()
+    qv_library(${name} SOURCES ${srcs} ${hdrs} DEPS ${L_DEPS})
 endfunction()
 
 # qv_test(NAME folder LIBS ... [LABELS label] [ENV VAR=value] [TIMEOUT s] [LISTED_WHEN_RUN]

@@ -14,6 +14,11 @@ struct CaptureRun {
     std::string err;
 };
 
+// The capture could not be had on this machine: no OpenGL context.
+bool NoOpenGL(const CaptureRun& run) {
+    return run.status == 2 && run.err.find("OpenGL") != std::string::npos;
+}
+
 CaptureRun Capture(const QStringList& arguments, const QStringList& unset = {}) {
     QProcess process;
     // The program itself cannot keep Mesa's driver loaded (see
@@ -35,7 +40,7 @@ TEST(BatchCaptureTest, DrawsTheWorldFromItsViewpointAtTheSize) {
     const std::string out = dir.file("shot.png");
     const CaptureRun run = Capture({"--capture-to", QString::fromStdString(out), "--size",
                                     "160x120", QString::fromStdString(world)});
-    if (run.status == 2 && run.err.find("OpenGL") != std::string::npos) {
+    if (NoOpenGL(run)) {
         GTEST_SKIP() << run.err;
     }
     ASSERT_EQ(run.status, 0) << run.err;
@@ -81,7 +86,7 @@ ROUTE SC.color TO Mat.diffuseColor
     const std::string out = dir.file("shot.png");
     const CaptureRun run = Capture({"--capture-to", QString::fromStdString(out), "--size",
                                     "160x120", QString::fromStdString(world)});
-    if (run.status == 2 && run.err.find("OpenGL") != std::string::npos) {
+    if (NoOpenGL(run)) {
         GTEST_SKIP() << run.err;
     }
     ASSERT_EQ(run.status, 0) << run.err;
@@ -96,7 +101,7 @@ TEST(BatchCaptureTest, ABmpTargetIsWrittenAsAWindowsBitmap) {
     const std::string out = dir.file("shot.bmp");
     const CaptureRun run = Capture({"--capture-to", QString::fromStdString(out), "--size",
                                     "160x120", QString::fromStdString(world)});
-    if (run.status == 2 && run.err.find("OpenGL") != std::string::npos) {
+    if (NoOpenGL(run)) {
         GTEST_SKIP() << run.err;
     }
     ASSERT_EQ(run.status, 0) << run.err;

@@ -29,6 +29,16 @@ SoPath* ScenePlace::newPath() const {
     return path;
 }
 
+SoPath* ScenePlace::heldPathAvoiding(SoNode* skip) const {
+    SoPath* path = newPath();
+    path->ref();
+    if (skip != nullptr && path->containsNode(skip)) {
+        path->unref();
+        return nullptr;
+    }
+    return path;
+}
+
 SceneSearch::SceneSearch(std::vector<SoType> types, bool intoInlines)
     : types_(std::move(types)), intoInlines_(intoInlines) {}
 

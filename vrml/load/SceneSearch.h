@@ -20,6 +20,8 @@ class ScenePlace {
   public:
     ScenePlace(SoNode* scene, const std::vector<int>& indices) : scene_(scene), indices_(indices) {}
     SoPath* newPath() const;  // not referenced yet
+    // Referenced; null when it passes through skip (a part the caller leaves out).
+    SoPath* heldPathAvoiding(SoNode* skip) const;
 
   private:
     SoNode* scene_;

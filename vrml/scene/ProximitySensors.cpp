@@ -65,10 +65,8 @@ void ProximitySensors::find(SoNode* root, SoNode* skip) {
     clear();
     SceneSearch search({SoVRMLProximitySensor::getClassTypeId()}, true);
     search.run(root, [&](std::size_t, SoNode* node, const ScenePlace& place) {
-        SoPath* path = place.newPath();
-        path->ref();
-        if (skip != nullptr && path->containsNode(skip)) {
-            path->unref();
+        SoPath* path = place.heldPathAvoiding(skip);
+        if (path == nullptr) {
             return;
         }
         found_.push_back({path, static_cast<SoVRMLProximitySensor*>(node)});

@@ -57,10 +57,8 @@ void VisibilitySensors::find(SoNode* root, SoNode* skip, SbTime now) {
     SceneSearch search({SoVRMLVisibilitySensor::getClassTypeId()}, true);
     search.findEveryPlace(kMostPlaces);
     search.run(root, [&](std::size_t, SoNode* node, const ScenePlace& place) {
-        SoPath* path = place.newPath();
-        path->ref();
-        if (skip != nullptr && path->containsNode(skip)) {
-            path->unref();
+        SoPath* path = place.heldPathAvoiding(skip);
+        if (path == nullptr) {
             return;
         }
         auto [at, added] = index.emplace(node, sensors_.size());
